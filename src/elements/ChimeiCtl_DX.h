@@ -1,0 +1,85 @@
+#pragma once
+// The one-line dot-matrix stop-name display. Characters are drawn unsmoothed into
+// an 18 x 18 raster and every pure-black raster pixel becomes a 2 x 2 dot on a
+// 3 px pitch. SetChimei lays a whole name out, with the 「次は」 prefix, and
+// scrolls a line longer than the display.
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+
+namespace elements {
+
+class ChimeiCtl_DX : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChimeiCtl_DX(QWidget* parent = nullptr);
+    ~ChimeiCtl_DX() override;
+
+    struct Stored {
+        uint32_t BackColor = 0x808080;
+        uint32_t ForeColor = 0x00BEFF;
+        int16_t Speed = 5;
+        int32_t ScrollStartWait = 1500;
+        int16_t Mode = 0;
+        int16_t Appearance = 1;
+        int16_t FontMode = 0;
+        bool FontBold = false;
+        int16_t TsugiwaMode = 0;
+        uint32_t TsugiwaColor = 0x79B9FF;
+        int16_t TsugiwaFontMode = 0;
+        bool TsugiwaBold = false;
+    };
+    // Stores the layout's values directly (no setter rules).
+    void loadStored(const Stored& s);
+
+    uint32_t BackColor() const;
+    void setBackColor(uint32_t c);
+    uint32_t ForeColor() const;
+    void setForeColor(uint32_t c);
+    int16_t Speed() const;
+    void setSpeed(int16_t v);
+    int32_t ScrollStartWait() const;
+    void setScrollStartWait(int32_t v);
+    int16_t Mode() const;
+    void setMode(int16_t v);
+    int16_t Appearance() const;
+    void setAppearance(int16_t v);
+    int16_t FontMode() const;
+    void setFontMode(int16_t v);
+    bool FontBold() const;
+    void setFontBold(bool v);
+    int16_t TsugiwaMode() const;
+    void setTsugiwaMode(int16_t v);
+    uint32_t TsugiwaColor() const;
+    void setTsugiwaColor(uint32_t c);
+    int16_t TsugiwaFontMode() const;
+    void setTsugiwaFontMode(int16_t v);
+    bool TsugiwaBold() const;
+    void setTsugiwaBold(bool v);
+
+    void DrawDot54(int32_t x, int32_t y, const QString& text);
+    void DrawTsugiwa();
+    // Shows text; does not return while the line scrolls.
+    void SetChimei(const QString& text);
+    void Refresh();
+
+    // For tests and the window: the display area's persistent image (its full,
+    // possibly widened width), its left edge inside the frame, and whether a
+    // scroll loop is running.
+    const QImage& displayArea() const;
+    int displayLeft() const;
+    bool isScrolling() const;
+    // The text most recently given to SetChimei.
+    QString currentText() const;
+    // Ends a running scroll loop (used when the program quits).
+    void stopScrolling();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+} // namespace elements

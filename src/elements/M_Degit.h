@@ -1,0 +1,90 @@
+#pragma once
+// The seven-segment digit element: a row of Keta digit positions, each always
+// showing an unlit "8", with the value's characters lit over it, right-aligned.
+#include "elements/DegitValue.h"
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+
+namespace elements {
+
+class M_Degit : public QWidget {
+    Q_OBJECT
+public:
+    explicit M_Degit(QWidget* parent = nullptr);
+
+    // The properties the window layout stores, loaded without the setters' rules,
+    // resize or redraw.
+    struct Stored {
+        uint32_t BaseForeColor = 0x969696;
+        uint32_t DegitForeColor = 0x72D2F8;
+        int16_t FillZero = 0;
+        int16_t ZeroMode = 0;
+        int16_t Shift = 0;
+        int16_t Keta = 4;
+        int16_t DegitSize = 0;
+        int16_t DegitStyle = 0;
+        DegitValue Value = DegitValue(0);
+        bool UserSet = true;
+        uint32_t BackColor = 0x808080;
+    };
+    void loadStored(const Stored& s);
+
+    uint32_t BaseForeColor() const { return baseForeColor_; }
+    void setBaseForeColor(uint32_t c);
+    uint32_t DegitForeColor() const { return degitForeColor_; }
+    void setDegitForeColor(uint32_t c);
+    int16_t FillZero() const { return fillZero_; }
+    void setFillZero(int16_t v);
+    int16_t ZeroMode() const { return zeroMode_; }
+    void setZeroMode(int16_t v);
+    int16_t Shift() const { return shift_; }
+    void setShift(int16_t v);
+    int16_t Keta() const { return keta_; }
+    void setKeta(int16_t v);
+    int16_t DegitSize() const { return degitSize_; }
+    void setDegitSize(int16_t v);
+    int16_t DegitStyle() const { return degitStyle_; }
+    void setDegitStyle(int16_t v);
+    const DegitValue& Value() const { return value_; }
+    void setValue(const DegitValue& v);
+    bool UserSet() const { return userSet_; }
+    void setUserSet(bool v) { userSet_ = v; }
+    uint32_t BackColor() const { return backColor_; }
+    void setBackColor(uint32_t c);
+    WId hwnd() const { return const_cast<M_Degit*>(this)->winId(); }
+
+    int32_t ShowSetDlg();
+    void ResetDegit(bool mode);
+
+    // What the element shows, in its own logical pixels.
+    const QImage& surface() const { return surface_; }
+    // The last Keta characters as drawn after the zero rule, fill and shift
+    // (the lit layer); for diagnostics and benchmarks.
+    QString shownText() const { return shown_; }
+
+signals:
+    void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    void DrawDegit(const DegitValue& value, uint32_t unlit, uint32_t lit);
+    void resizeToClass();
+
+    uint32_t baseForeColor_ = 0;
+    uint32_t degitForeColor_ = 0;
+    int16_t fillZero_ = 0, zeroMode_ = 0, shift_ = 0, keta_ = 0, degitSize_ = 0, degitStyle_ = 0;
+    DegitValue value_;
+    bool userSet_ = false;
+    uint32_t backColor_ = 0;
+    int charExtra_ = 0;
+    bool degitBold_ = false;
+    QImage surface_;
+    QString shown_;
+};
+
+} // namespace elements

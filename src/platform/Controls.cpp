@@ -1,0 +1,297 @@
+#include "platform/Controls.h"
+
+#include "platform/Colors.h"
+#include "platform/RuntimeError.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+#include <QRegion>
+
+namespace platform {
+
+void place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); }
+
+void setBackColor(QWidget* w, uint32_t colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, toQColor(colour));
+    p.setColor(QPalette::Base, toQColor(colour));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setForeColor(QWidget* w, uint32_t colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, toQColor(colour));
+    p.setColor(QPalette::Text, toQColor(colour));
+    p.setColor(QPalette::ButtonText, toQColor(colour));
+    w->setPalette(p);
+}
+
+// ---- CommandButton
+
+CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void CommandButton::setFaceColor(uint32_t colour) {
+    face_ = colour;
+    QPalette p = palette();
+    p.setColor(QPalette::Button, toQColor(colour));
+    setPalette(p);
+}
+
+void CommandButton::setRoundShape(int x1, int y1, int x2, int y2, int w, int h) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x1, y1, x2 - x1, y2 - y1), w / 2.0, h / 2.0);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void CommandButton::clearShape() { clearMask(); }
+
+// ---- CheckBox
+
+CheckBox::CheckBox(const QString& caption, Look look, QWidget* parent) : QWidget(parent) {
+    if (look == Look::ToggleButton) {
+        auto* b = new QPushButton(caption, this);
+        b->setCheckable(true);
+        button_ = b;
+    } else {
+        auto* b = new QCheckBox(caption, this);
+        b->setTristate(false);
+        button_ = b;
+    }
+    button_->setFocusPolicy(Qt::TabFocus);
+    connect(button_, &QAbstractButton::toggled, this, [this](bool on) {
+        if (updating_) return;
+        int v = on ? 1 : 0;
+        if (v == value_) return;
+        value_ = v;
+        emit Click();
+    });
+}
+
+void CheckBox::setValue(int v) {
+    if (v < 0 || v > 2) throw RuntimeError(err::InvalidPropertyValue);
+    if (v == value_) return;
+    value_ = v;
+    updating_ = true;
+    if (auto* box = qobject_cast<QCheckBox*>(button_)) {
+        box->setTristate(v == 2);
+        box->setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    } else {
+        button_->setChecked(v != 0);
+    }
+    updating_ = false;
+    emit Click();
+}
+
+void CheckBox::setFaceColor(uint32_t colour) {
+    setBackColor(this, colour);
+    QPalette p = button_->palette();
+    p.setColor(QPalette::Button, toQColor(colour));
+    p.setColor(QPalette::Window, toQColor(colour));
+    button_->setPalette(p);
+}
+
+void CheckBox::resizeEvent(QResizeEvent*) { button_->setGeometry(rect()); }
+
+// ---- OptionButton
+
+OptionButton::OptionButton(const QString& caption, Look look, QWidget* parent) : QWidget(parent) {
+    if (look == Look::ToggleButton) {
+        auto* b = new QPushButton(caption, this);
+        b->setCheckable(true);
+        button_ = b;
+    } else {
+        button_ = new QRadioButton(caption, this);
+    }
+    button_->setAutoExclusive(false);
+    button_->setFocusPolicy(Qt::TabFocus);
+    connect(button_, &QAbstractButton::clicked, this, [this] {
+        if (updating_) return;
+        // A click always leaves the button selected, as on the real control.
+        if (!value_) {
+            setValue(true);
+        } else {
+            updating_ = true;
+            button_->setChecked(true);
+            updating_ = false;
+            emit Click();
+        }
+    });
+}
+
+void OptionButton::setValue(bool selected) {
+    if (selected == value_) {
+        if (selected) emit Click();
+        return;
+    }
+    value_ = selected;
+    updating_ = true;
+    button_->setChecked(selected);
+    updating_ = false;
+    if (selected) {
+        if (QWidget* p = parentWidget()) {
+            for (auto* peer : p->findChildren<OptionButton*>(Qt::FindDirectChildrenOnly))
+                if (peer != this) peer->setValue(false);
+        }
+        emit Click();
+    }
+}
+
+void OptionButton::resizeEvent(QResizeEvent*) { button_->setGeometry(rect()); }
+
+// ---- lists
+
+void checkListIndex(int index, int count) {
+    if (index < -1 || index >= count) throw RuntimeError(err::InvalidPropertyValue);
+}
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int) { emit Click(); });
+}
+
+void ListBox::setListIndex(int index) {
+    checkListIndex(index, count());
+    setCurrentRow(index);
+}
+
+QString ListBox::text() const {
+    QListWidgetItem* it = currentItem();
+    return (it && currentRow() >= 0) ? it->text() : QString();
+}
+
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) { emit Click(); });
+}
+
+void DropDownList::setListIndex(int index) {
+    checkListIndex(index, count());
+    setCurrentIndex(index);
+}
+
+// ---- HScrollBar
+
+HScrollBar::HScrollBar(int min, int max, int value, QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent), min_(min), max_(max), last_(value) {
+    QScrollBar::setRange(0, std::abs(max - min));
+    QScrollBar::setValue(toInner(value));
+    connect(this, &QScrollBar::valueChanged, this, [this](int) {
+        int v = this->value();
+        if (v == last_) return;
+        last_ = v;
+        emit Change();
+    });
+}
+
+int HScrollBar::toInner(int v) const { return min_ <= max_ ? v - min_ : min_ - v; }
+
+int HScrollBar::value() const {
+    int inner = QScrollBar::value();
+    return min_ <= max_ ? min_ + inner : min_ - inner;
+}
+
+void HScrollBar::setValue(int v) {
+    int lo = std::min(min_, max_), hi = std::max(min_, max_);
+    if (v < lo || v > hi) throw RuntimeError(err::InvalidPropertyValue);
+    QScrollBar::setValue(toInner(v));
+}
+
+// ---- Label
+
+Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    setTextFormat(Qt::PlainText);
+    // Labels take no mouse input of their own: presses on them go nowhere.
+}
+
+void Label::setTransparent(bool transparent) {
+    setAutoFillBackground(!transparent);
+    setAttribute(Qt::WA_TranslucentBackground, transparent);
+}
+
+void Label::setBorder(bool single) {
+    setFrameShape(single ? QFrame::Box : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+// ---- Frame
+
+Frame::Frame(const QString& caption, QWidget* parent) : QFrame(parent), caption_(caption) {}
+
+void Frame::setCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void Frame::setCaptionColor(uint32_t colour) {
+    captionColor_ = toQColor(colour);
+    update();
+}
+
+void Frame::mouseDoubleClickEvent(QMouseEvent* e) {
+    // A double-click that a child let through (a label, say) is not on the background.
+    if (childAt(e->position().toPoint()) == nullptr && e->button() == Qt::LeftButton) {
+        emit DblClick();
+        e->accept();
+        return;
+    }
+    QFrame::mouseDoubleClickEvent(e);
+}
+
+void Frame::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (caption_.isEmpty()) {
+        return;
+    }
+    // The etched outline of a captioned frame with the caption set into its top edge.
+    QPainter p(this);
+    QFontMetrics fm(font());
+    int top = fm.height() / 2;
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
+    p.setPen(QColor(255, 255, 255));
+    p.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
+    int w = fm.horizontalAdvance(caption_) + 4;
+    p.fillRect(QRect(6, 0, w, fm.height()), palette().color(QPalette::Window));
+    p.setPen(captionColor_);
+    p.drawText(QRect(8, 0, w, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+}
+
+// ---- PictureBox
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::setBackColor(uint32_t colour) {
+    back_ = colour;
+    clear();
+}
+
+void PictureBox::clear() {
+    if (image_.size() != size()) image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.fill(toQColor(back_));
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) {
+    QImage old = image_;
+    image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image_.fill(toQColor(back_));
+    QPainter p(&image_);
+    p.drawImage(0, 0, old);
+}
+
+// ---- TextBox
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
+
+} // namespace platform

@@ -1,0 +1,188 @@
+#pragma once
+// The small layer of controls every window is built from. Each keeps the
+// semantics the handlers rely on: a check box holds 0/1/2 and raises Click only
+// on a change; option buttons hold -1/0 and selecting one deselects its group
+// (the other option buttons of the same container); list indexes run -1..n-1
+// and anything else fails with "invalid property value" (380); a scroll bar may
+// have its minimum at the right and raises Change only on a change; buttons can
+// carry a face colour. Colours are 0x00BBGGRR.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+#include <cstdint>
+
+namespace platform {
+
+// Place a widget at a position and size in its parent's logical pixels.
+void place(QWidget* w, int x, int y, int width, int height);
+void setBackColor(QWidget* w, uint32_t colour);
+void setForeColor(QWidget* w, uint32_t colour);
+
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
+    void setFaceColor(uint32_t colour);
+    uint32_t faceColor() const { return face_; }
+    // A rounded outline: the rectangle (x1, y1)-(x2, y2), right and bottom
+    // edges excluded, with an ellipse of w x h at the corners.
+    void setRoundShape(int x1, int y1, int x2, int y2, int w, int h);
+    void clearShape();
+
+private:
+    uint32_t face_ = 0x00E0E0E0;
+};
+
+// A check box, drawn as a box or as a toggle button.
+class CheckBox : public QWidget {
+    Q_OBJECT
+public:
+    enum class Look { Box, ToggleButton };
+    CheckBox(const QString& caption, Look look, QWidget* parent = nullptr);
+    int value() const { return value_; }
+    // 0 unchecked, 1 checked, 2 grayed; other values fail with 380.
+    void setValue(int v);
+    QAbstractButton* button() const { return button_; }
+    void setFaceColor(uint32_t colour);
+
+signals:
+    void Click();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QAbstractButton* button_;
+    int value_ = 0;
+    bool updating_ = false;
+};
+
+// An option button; the option buttons of one container form a group.
+class OptionButton : public QWidget {
+    Q_OBJECT
+public:
+    enum class Look { Round, ToggleButton };
+    OptionButton(const QString& caption, Look look, QWidget* parent = nullptr);
+    bool value() const { return value_; }
+    // -1 (VB true) as stored in the files.
+    int16_t storedValue() const { return value_ ? -1 : 0; }
+    void setValue(bool selected);
+    QAbstractButton* button() const { return button_; }
+
+signals:
+    void Click();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QAbstractButton* button_;
+    bool value_ = false;
+    bool updating_ = false;
+};
+
+// Shared index rule of the list controls.
+void checkListIndex(int index, int count);
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+    int listIndex() const { return currentRow(); }
+    void setListIndex(int index);
+    QString text() const;
+
+signals:
+    void Click();
+};
+
+class DropDownList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DropDownList(QWidget* parent = nullptr);
+    int listIndex() const { return currentIndex(); }
+    void setListIndex(int index);
+
+signals:
+    void Click();
+};
+
+// Min may be larger than Max: the minimum then sits at the right end.
+class HScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    HScrollBar(int min, int max, int value, QWidget* parent = nullptr);
+    int value() const;
+    void setValue(int v);
+
+signals:
+    void Change();
+
+private:
+    int toInner(int v) const;
+    int min_, max_;
+    int last_;
+};
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(const QString& caption = QString(), QWidget* parent = nullptr);
+    void setTransparent(bool transparent);
+    void setBorder(bool single);
+};
+
+// A frame; DblClick is raised only by a double-click on its own background.
+class Frame : public QFrame {
+    Q_OBJECT
+public:
+    explicit Frame(const QString& caption = QString(), QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+    void setCaptionColor(uint32_t colour);
+
+signals:
+    void DblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString caption_;
+    QColor captionColor_ = Qt::white;
+};
+
+// A picture surface with a persistent image: what is drawn stays until cleared.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    QImage& image() { return image_; }
+    void setBackColor(uint32_t colour);
+    uint32_t backColor() const { return back_; }
+    void clear();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QImage image_;
+    uint32_t back_ = 0x00FFFFFF;
+};
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+};
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/ResLib.h"
+
+#include "platform/Cp932.h"
+
+#include <QSysInfo>
+
+namespace platform {
+
+int32_t Call_dlg100(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& shift, int16_t& fillZero) {
+    int16_t z = zeroMode, s = shift, f = fillZero;
+    int r = services().dialogs->digitFormat(owner, keta, z, s, f);
+    if (r == 1) {
+        zeroMode = z;
+        shift = s;
+        fillZero = f;
+    }
+    return r;
+}
+
+int32_t Call_dlg110(QWidget* owner, int32_t, const QString& text) {
+    services().dialogs->versionText(owner, text);
+    return 1;
+}
+
+int32_t Call_dlg111(QWidget* owner, DateRecord& date) { return services().dialogs->datePicker(owner, date); }
+
+int32_t Zk3ChooseColor(QWidget* owner, uint32_t& colour, uint32_t custColors[17]) {
+    uint32_t c = colour;
+    int r = services().dialogs->colourPicker(owner, c, custColors);
+    if (r) colour = c;
+    return r;
+}
+
+QString Zk3FileDlg(QWidget* owner, int32_t, const QString& filter, const QString& initialName,
+                   const QString& title) {
+    return services().dialogs->openFile(owner, filter, initialName, title);
+}
+
+QString Zk3FolderDlg(QWidget* owner, const QString& title) { return services().dialogs->folder(owner, title); }
+
+QString GetOsInfo() { return QSysInfo::prettyProductName(); }
+
+int32_t LenB_ASCII(const QString& text) { return static_cast<int32_t>(Cp932::encode(text).size()); }
+
+QByteArray MidB(const QByteArray& bytes, int32_t first, int32_t count) {
+    if (first < 1 || count <= 0 || first > bytes.size()) return {};
+    return bytes.mid(first - 1, count);
+}
+
+QString MidB_ASCII(const QString& text, int32_t first, int32_t count) {
+    return Cp932::decode(MidB(Cp932::encode(text), first, count));
+}
+
+int32_t ZK4_GetPlgInfo(const QString&, PluginInfoRecord& info) {
+    info = PluginInfoRecord{};
+    return 0;
+}
+void ZK4_SetPlgComment(const QString&, QPlainTextEdit*) {}
+void ZK4_SetCorpAddList(const QString&, QComboBox*) {}
+int32_t ZK4_DrawSeiriken(const QString&, QPainter*, QString&, const QString&, const QString&, int32_t, int16_t,
+                         int16_t, int16_t) {
+    return 0;
+}
+
+} // namespace platform

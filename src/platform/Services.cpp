@@ -1,0 +1,116 @@
+#include "platform/Services.h"
+
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+class SystemClock : public Clock {
+public:
+    SystemClock() { timer_.start(); }
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+    void sleepMs(int ms) override {
+        if (ms <= 0) {
+            std::this_thread::yield();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    double monotonicMs() override { return static_cast<double>(timer_.nsecsElapsed()) / 1e6; }
+
+private:
+    QElapsedTimer timer_;
+};
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    int show(QWidget* owner, const MessageRequest& r) override {
+        QMessageBox box(owner);
+        box.setWindowTitle(r.title);
+        box.setText(QString(r.text).replace("\r\n", "\n"));
+        switch (r.flags & mb::IconMask) {
+        case mb::Critical: box.setIcon(QMessageBox::Critical); break;
+        case mb::Question: box.setIcon(QMessageBox::Question); break;
+        case mb::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case mb::Information: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        if ((r.flags & mb::ButtonsMask) == mb::YesNo) {
+            QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+            box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+            box.setDefaultButton(yes);
+            box.exec();
+            return box.clickedButton() == yes ? mb::Yes : mb::No;
+        }
+        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.exec();
+        return mb::Ok;
+    }
+};
+
+class SilentMedia : public MediaControl {
+public:
+    void sendString(const QString&) override {}
+};
+
+AppLocation defaultLocation() {
+    AppLocation loc;
+    if (QCoreApplication::instance()) {
+        QFileInfo exe(QCoreApplication::applicationFilePath());
+        loc.directory = exe.absolutePath();
+        loc.baseName = exe.completeBaseName();
+    }
+    return loc;
+}
+
+Services& current() {
+    static SystemClock clock;
+    static QtMessageBoxes messages;
+    static QtResourceDialogs dialogs;
+    static SilentMedia media;
+    static Services s{&clock, &messages, &dialogs, &media, {}};
+    return s;
+}
+
+} // namespace
+
+Services& services() {
+    Services& s = current();
+    if (s.location.baseName.isEmpty()) s.location = defaultLocation();
+    return s;
+}
+
+ServicesScope::ServicesScope(const Services& r) : saved_(services()) {
+    Services& s = current();
+    if (r.clock) s.clock = r.clock;
+    if (r.messages) s.messages = r.messages;
+    if (r.dialogs) s.dialogs = r.dialogs;
+    if (r.media) s.media = r.media;
+    if (!r.location.baseName.isEmpty()) s.location = r.location;
+}
+
+ServicesScope::~ServicesScope() { current() = saved_; }
+
+const QString& ApplicationTitle() {
+    static const QString title = QStringLiteral("ミルタスDad4");
+    return title;
+}
+
+int MsgBox(const QString& text, int flags, const QString& title, QWidget* owner) {
+    MessageRequest r{text, flags, title.isEmpty() ? ApplicationTitle() : title};
+    if (!owner && qobject_cast<QApplication*>(QCoreApplication::instance())) owner = QApplication::activeWindow();
+    return services().messages->show(owner, r);
+}
+
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+} // namespace platform

@@ -1,0 +1,122 @@
+#pragma once
+// Everything the program does to the outside world goes through one of these
+// seams, so a test can put a fake in its place: message boxes and the resource
+// library's dialogs, the clock and sleeps, media-control command strings, and
+// the executable's directory and base name.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+// Wall-clock time, blocking sleeps and a monotonic time base.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() = 0;
+    // A plain wait: no event is processed meanwhile.
+    virtual void sleepMs(int ms) = 0;
+    // Milliseconds since an arbitrary start, with a fraction.
+    virtual double monotonicMs() = 0;
+};
+
+// Message box flags and answers as the handlers use them.
+namespace mb {
+constexpr int OkOnly = 0;
+constexpr int YesNo = 4;
+constexpr int Critical = 16;
+constexpr int Question = 32;
+constexpr int Exclamation = 48;
+constexpr int Information = 64;
+constexpr int ButtonsMask = 0x0F;
+constexpr int IconMask = 0x70;
+constexpr int Ok = 1;
+constexpr int Yes = 6;
+constexpr int No = 7;
+} // namespace mb
+
+struct MessageRequest {
+    QString text;
+    int flags = mb::OkOnly;
+    QString title;
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual int show(QWidget* owner, const MessageRequest& request) = 0;
+};
+
+// The dialogs of the resource library. Values are in/out as the callers pass them.
+struct DateRecord {
+    int16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+};
+
+class ResourceDialogs {
+public:
+    virtual ~ResourceDialogs() = default;
+    // Digit format: 1 when confirmed; otherwise the three values stay as they were.
+    virtual int digitFormat(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& shift, int16_t& fillZero) = 0;
+    virtual void versionText(QWidget* owner, const QString& text) = 0;
+    virtual int datePicker(QWidget* owner, DateRecord& date) = 0;
+    // colour is 0x00BBGGRR; custom holds 17 entries.
+    virtual int colourPicker(QWidget* owner, uint32_t& colour, uint32_t custom[17]) = 0;
+    // filter: description/pattern items each ended by NUL, the list by one more NUL.
+    virtual QString openFile(QWidget* owner, const QString& filter, const QString& initialName,
+                             const QString& title) = 0;
+    virtual QString folder(QWidget* owner, const QString& title) = 0;
+};
+
+// The media control string interface: one text command, no reply read.
+class MediaControl {
+public:
+    virtual ~MediaControl() = default;
+    virtual void sendString(const QString& command) = 0;
+};
+
+// Where the executable lives and what it is called (the model designation).
+struct AppLocation {
+    QString directory;
+    QString baseName;
+};
+
+struct Services {
+    Clock* clock = nullptr;
+    MessageBoxes* messages = nullptr;
+    ResourceDialogs* dialogs = nullptr;
+    MediaControl* media = nullptr;
+    AppLocation location;
+};
+
+// The services in force. Until a program or a test installs its own, the real
+// ones are used (system clock, Qt message boxes and dialogs, silent media).
+Services& services();
+
+// Installs a set of services for the lifetime of the object and restores the
+// previous set afterwards. Null members keep the previous service.
+class ServicesScope {
+public:
+    explicit ServicesScope(const Services& replacement);
+    ~ServicesScope();
+    ServicesScope(const ServicesScope&) = delete;
+    ServicesScope& operator=(const ServicesScope&) = delete;
+
+private:
+    Services saved_;
+};
+
+// Shortcuts used throughout the program.
+inline Clock& clock() { return *services().clock; }
+inline MediaControl& media() { return *services().media; }
+int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(), QWidget* owner = nullptr);
+const QString& ApplicationTitle();
+
+// Lets the pending window events run once (the program yields at fixed points).
+void DoEvents();
+
+} // namespace platform

@@ -1,0 +1,131 @@
+#pragma once
+// Fakes for the seams: a clock that records sleeps and moves only when told,
+// pre-answered message boxes and dialogs, and media control that records the
+// command strings. TestServices installs them all for one test.
+#include "platform/Services.h"
+
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace testing_support {
+
+class FakeClock : public platform::Clock {
+public:
+    QDateTime current = QDateTime(QDate(2026, 12, 20), QTime(9, 5, 0));
+    double mono = 0.0;
+    std::vector<int> sleeps;
+    // Runs inside every sleep (after the time has moved), so a test can act
+    // "during" a blocking pause.
+    std::function<void(int)> onSleep;
+
+    QDateTime now() override { return current; }
+    void sleepMs(int ms) override {
+        sleeps.push_back(ms);
+        mono += ms;
+        current = current.addMSecs(ms);
+        if (onSleep) onSleep(ms);
+    }
+    double monotonicMs() override { return mono; }
+};
+
+class FakeMessageBoxes : public platform::MessageBoxes {
+public:
+    std::vector<platform::MessageRequest> shown;
+    std::deque<int> answers; // next answers; OK (or Yes for Yes/No) when empty
+
+    int show(QWidget*, const platform::MessageRequest& r) override {
+        shown.push_back(r);
+        if (!answers.empty()) {
+            int a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return (r.flags & platform::mb::ButtonsMask) == platform::mb::YesNo ? platform::mb::Yes : platform::mb::Ok;
+    }
+    void setNextAnswer(int a) { answers.push_back(a); }
+    QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
+};
+
+class FakeDialogs : public platform::ResourceDialogs {
+public:
+    struct DigitAnswer {
+        int result = 0;
+        int16_t zeroMode = 0, shift = 0, fillZero = 0;
+    };
+    std::deque<DigitAnswer> digitAnswers;
+    int digitCalls = 0;
+    int16_t lastKeta = 0;
+    std::vector<QString> versionTexts;
+    std::deque<std::pair<int, platform::DateRecord>> dateAnswers;
+    std::deque<std::pair<int, uint32_t>> colourAnswers;
+    std::deque<QString> fileAnswers, folderAnswers;
+    QString lastFilter, lastTitle;
+
+    int digitFormat(QWidget*, int16_t keta, int16_t& z, int16_t& s, int16_t& f) override {
+        ++digitCalls;
+        lastKeta = keta;
+        if (digitAnswers.empty()) return 0;
+        DigitAnswer a = digitAnswers.front();
+        digitAnswers.pop_front();
+        z = a.zeroMode;
+        s = a.shift;
+        f = a.fillZero;
+        return a.result;
+    }
+    void versionText(QWidget*, const QString& text) override { versionTexts.push_back(text); }
+    int datePicker(QWidget*, platform::DateRecord& d) override {
+        if (dateAnswers.empty()) return 0;
+        auto a = dateAnswers.front();
+        dateAnswers.pop_front();
+        d = a.second;
+        return a.first;
+    }
+    int colourPicker(QWidget*, uint32_t& c, uint32_t*) override {
+        if (colourAnswers.empty()) return 0;
+        auto a = colourAnswers.front();
+        colourAnswers.pop_front();
+        c = a.second;
+        return a.first;
+    }
+    QString openFile(QWidget*, const QString& filter, const QString&, const QString& title) override {
+        lastFilter = filter;
+        lastTitle = title;
+        if (fileAnswers.empty()) return {};
+        QString a = fileAnswers.front();
+        fileAnswers.pop_front();
+        return a;
+    }
+    QString folder(QWidget*, const QString& title) override {
+        lastTitle = title;
+        if (folderAnswers.empty()) return {};
+        QString a = folderAnswers.front();
+        folderAnswers.pop_front();
+        return a;
+    }
+};
+
+class RecordingMedia : public platform::MediaControl {
+public:
+    std::vector<QString> commands;
+    void sendString(const QString& c) override { commands.push_back(c); }
+};
+
+// All fakes, installed for the lifetime of the object; the executable's
+// directory is a fresh temporary folder, its base name "MFD-3010".
+class TestServices {
+public:
+    TestServices();
+    ~TestServices();
+    FakeClock clock;
+    FakeMessageBoxes messages;
+    FakeDialogs dialogs;
+    RecordingMedia media;
+    QTemporaryDir dir;
+
+private:
+    platform::ServicesScope* scope_ = nullptr;
+};
+
+} // namespace testing_support
