@@ -22,7 +22,7 @@ QString RuntimeError::describe(int number) {
     case 57: return QStringLiteral("デバイス I/O エラーです。");
     case err::InputPastEnd: return QStringLiteral("ファイルにデータの最後を越えて入力しようとしました。");
     case 68: return QStringLiteral("デバイスが準備されていません。");
-    case err::PathFileAccess: return QStringLiteral("パス名が無効です。");
+    case err::PathFileAccess: return QStringLiteral("パスまたはファイルへのアクセスエラーです。");
     case err::PathNotFound: return QStringLiteral("パスが見つかりません。");
     case err::InvalidPropertyValue: return QStringLiteral("プロパティの値が不正です。");
     case err::InvalidPicture: return QStringLiteral("ピクチャが不正です。");

@@ -1,0 +1,16 @@
+// Builds the program object and enters the event loop. The executable's base
+// name is the model designation; there is no command line.
+#include "core/Program.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The program ends only through the console's confirmed close.
+    app.setQuitOnLastWindowClosed(false);
+    core::Program program;
+    program.start();
+    return app.exec();
+}

@@ -1,0 +1,73 @@
+#include "core/DataIo.h"
+
+#include "platform/RuntimeError.h"
+
+using platform::RuntimeError;
+
+namespace core {
+
+DataIo::DataIo() { ClearFareTable(); }
+
+const FareRow& DataIo::row(int r) const {
+    if (r < 1 || r > MaxRows) throw RuntimeError(platform::err::SubscriptOutOfRange);
+    return table_[static_cast<size_t>(r)];
+}
+
+void DataIo::ClearFareTable() {
+    for (FareRow& r : table_) r = FareRow{};
+}
+
+FareRow& DataIo::checkedRow(int Row, int Column) {
+    if (Row < 1 || Row > MaxRows || Column < 1 || Column > 152)
+        throw RuntimeError(platform::err::SubscriptOutOfRange);
+    return table_[static_cast<size_t>(Row)];
+}
+
+void DataIo::SetFareCell(int Row, int Column, const QString& Value) {
+    FareRow& r = checkedRow(Row, Column);
+    if (Column == 1) {
+        r.Name = Value;
+        return;
+    }
+    bool ok = false;
+    int v = Value.trimmed().toInt(&ok);
+    if (!ok) throw RuntimeError(platform::err::TypeMismatch);
+    SetFareCell(Row, Column, v);
+}
+
+void DataIo::SetFareCell(int Row, int Column, int Value) {
+    FareRow& r = checkedRow(Row, Column);
+    if (Column == 1) {
+        r.Name = QString::number(Value);
+        return;
+    }
+    if (Value < -32768 || Value > 32767) throw RuntimeError(platform::err::Overflow);
+    if (Column == 2)
+        r.TicketNumber = static_cast<int16_t>(Value);
+    else
+        r.Data[static_cast<size_t>(Column - 3)] = static_cast<int16_t>(Value);
+}
+
+void DataIo::loadRecords(const QByteArray& fileBytes) {
+    int16_t n = 0;
+    Hy3Format::readCount(fileBytes, n);
+    // A file with more records than the table is refused before anything is
+    // stored, so no row beyond 301 is ever written.
+    if (n > MaxRows) throw RuntimeError(platform::err::SubscriptOutOfRange);
+    Hy3Contents contents = Hy3Format::parse(fileBytes, n);
+    if (contents.complete < n)
+        throw RuntimeError(platform::err::InputPastEnd,
+                           QStringLiteral("運賃データファイルが途中で終わっています（%1件のうち%2件しか読めません）。"
+                                          "\r\n  解決法：ファイルを作り直して下さい.")
+                               .arg(n)
+                               .arg(contents.complete));
+    ClearFareTable();
+    for (int i = 1; i <= n; ++i) {
+        const FareRow& rec = contents.records[static_cast<size_t>(i - 1)];
+        SetFareCell(i, 1, rec.Name);
+        SetFareCell(i, 2, rec.TicketNumber);
+        for (int c = 3; c <= 152; ++c) SetFareCell(i, c, rec.Data[static_cast<size_t>(c - 3)]);
+    }
+}
+
+} // namespace core

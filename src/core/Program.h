@@ -1,0 +1,62 @@
+#pragma once
+// The program object: owns the three windows and the module state, creates
+// them in the start-up order, and lets the windows reach each other.
+#include "core/DataIo.h"
+#include "core/Form1.h"
+#include "sound/mdlM_Tape.h"
+
+#include <functional>
+#include <memory>
+
+namespace console {
+class frmCtl;
+}
+namespace options {
+class frmOption;
+class mdlIniIoEx;
+} // namespace options
+
+namespace core {
+
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The panel's load step: the whole start-up sequence.
+    void start();
+
+    Form1* form1() { return form1_.get(); }
+    console::frmCtl* frmCtl() { return frmCtl_.get(); }
+    // Created, hidden, the first time anything touches it.
+    options::frmOption* frmOption();
+    bool frmOptionLoaded() const { return frmOption_ != nullptr; }
+
+    DataIo& dataIo() { return dataIo_; }
+    sound::mdlM_Tape& tape() { return tape_; }
+    options::mdlIniIoEx& ini() { return *ini_; }
+    FormInfo& formInfo();
+
+    // Called with the name of each start-up step as it begins (for tests and
+    // the start-up time measurement).
+    std::function<void(const char*)> onStartupStep;
+    void startupStep(const char* name) {
+        if (onStartupStep) onStartupStep(name);
+    }
+
+    // Ends the program at once, without further events of any window.
+    void endProgram();
+    std::function<void()> onEnd;
+
+private:
+    DataIo dataIo_;
+    sound::mdlM_Tape tape_;
+    std::unique_ptr<options::mdlIniIoEx> ini_;
+    std::unique_ptr<Form1> form1_;
+    std::unique_ptr<console::frmCtl> frmCtl_;
+    std::unique_ptr<options::frmOption> frmOption_;
+};
+
+} // namespace core

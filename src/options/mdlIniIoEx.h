@@ -1,0 +1,29 @@
+#pragma once
+// The settings records and the settings file beside the executable. Reading and
+// writing the file arrive with the settings work; until then a start without a
+// file keeps the defaults and the end writes nothing.
+#include "core/Form1.h"
+
+#include <QString>
+
+namespace core {
+class Program;
+}
+
+namespace options {
+
+class mdlIniIoEx {
+public:
+    explicit mdlIniIoEx(core::Program& program) : program_(program) {}
+    core::FormInfo FormInfo;
+
+    // The settings file: the executable's directory, its base name, ".in4".
+    QString settingsPath() const;
+    void LoadSettings();
+    void SaveSettings();
+
+private:
+    core::Program& program_;
+};
+
+} // namespace options

@@ -1,0 +1,39 @@
+#include "sound/mdlSndAPI.h"
+
+#include "platform/Services.h"
+#include "sound/mdlM_Tape.h"
+
+namespace sound {
+
+QString SoundAlias(const QString& suffix) { return platform::services().location.baseName + suffix; }
+
+void PlaySoundFile(const QString& Path, const QString& Suffix, int16_t Sync, int16_t PauseMs) {
+    if (Path.isEmpty() || !FileExists(Path)) return;
+    const QString a = SoundAlias(Suffix);
+    platform::MediaControl& mci = platform::media();
+    mci.sendString(QStringLiteral("close ") + a);
+    const QString ending = Path.right(3).toUpper().trimmed();
+    QString type;
+    if (ending == QLatin1String("WAV"))
+        type = QStringLiteral(" type waveaudio alias ");
+    else if (ending == QLatin1String("MID"))
+        type = QStringLiteral(" type sequencer alias ");
+    else
+        return;
+    mci.sendString(QStringLiteral("open \"") + Path + QStringLiteral("\"") + type + a + QStringLiteral(" wait"));
+    if (Sync != 0) {
+        mci.sendString(QStringLiteral("play ") + a + QStringLiteral(" from 0 wait"));
+        platform::clock().sleepMs(PauseMs);
+    } else {
+        mci.sendString(QStringLiteral("stop ") + a);
+        mci.sendString(QStringLiteral("play ") + a + QStringLiteral(" from 0"));
+        platform::clock().sleepMs(0);
+    }
+}
+
+void CloseAllSounds() {
+    for (const char* s : {"S1", "S2", "S3", "S4"})
+        platform::media().sendString(QStringLiteral("close ") + SoundAlias(QString::fromLatin1(s)));
+}
+
+} // namespace sound

@@ -1,0 +1,151 @@
+#include "ProgramFixture.h"
+
+using namespace testing_support;
+
+class Stepping : public ProgramTest {
+protected:
+    QString makeSound(const QString& name) {
+        QFile f(services->dir.path() + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+        return f.fileName();
+    }
+    std::vector<QString> playsOnS2() {
+        std::vector<QString> out;
+        for (const QString& c : services->media.commands)
+            if (c.startsWith("play MFD-3010S2")) out.push_back(c);
+        return out;
+    }
+    QString lastOpen() {
+        for (auto it = services->media.commands.rbegin(); it != services->media.commands.rend(); ++it)
+            if (it->startsWith("open ")) return *it;
+        return {};
+    }
+};
+
+TEST_F(Stepping, EndsOfTheRouteDoNothingAndPlayNothing) {
+    writeRoute("3", makeRoute(3));
+    opt().txtSelectSound[7]->setText(makeSound("step.wav"));
+    keypadReset("3", "1");
+    services->media.commands.clear();
+    ctl().Command2_Click(0);
+    EXPECT_EQ(data().CurrentRow, 0);
+    EXPECT_TRUE(services->media.commands.empty());
+    ctl().Command2_Click(1);
+    ctl().Command2_Click(1);
+    EXPECT_EQ(stopName(), QStringLiteral("停留所3"));
+    services->media.commands.clear();
+    ctl().Command2_Click(1);
+    EXPECT_EQ(data().CurrentRow, 2);
+    EXPECT_TRUE(services->media.commands.empty());
+}
+
+TEST_F(Stepping, BackBelowTheSectionDownToRowOne) {
+    writeRoute("3", makeRoute(8));
+    keypadReset("3", "5");
+    for (int expected : {4, 3, 2, 1}) {
+        ctl().Command2_Click(0);
+        EXPECT_EQ(stopName(), QStringLiteral("停留所%1").arg(expected));
+        EXPECT_EQ(cell(5), QString::number(100 + 10 * (expected + 5)));
+    }
+    ctl().Command2_Click(0);
+    EXPECT_EQ(data().CurrentRow, 0);
+}
+
+TEST_F(Stepping, ChimeChosenByColumnValue) {
+    auto rows = makeRoute(7);
+    const int16_t values[] = {0, 1, 2, 3, 4, 0, -1};
+    for (int r = 0; r < 7; ++r) rows[static_cast<size_t>(r)].Data[119] = values[r]; // column 120
+    writeRoute("9", rows);
+    const QString s8 = makeSound("one.wav"), s9 = makeSound("two.mid"), s10 = makeSound("three.WAV");
+    opt().txtSelectSound[8]->setText(s8);
+    opt().txtSelectSound[9]->setText(s9);
+    opt().txtSelectSound[10]->setText(s10);
+    opt().txtSelectSound[7]->setText(makeSound("always.wav"));
+    opt().Option2[1]->setValue(true);
+    opt().Combo1->setListIndex(119);
+    keypadReset("9", "1");
+    struct Expect {
+        QString file; // empty: silent
+        QString type;
+    } expected[] = {{s8, "waveaudio"}, {s9, "sequencer"}, {s10, "waveaudio"}, {}, {}, {}};
+    for (const Expect& e : expected) {
+        services->media.commands.clear();
+        ctl().Command2_Click(1);
+        if (e.file.isEmpty()) {
+            EXPECT_TRUE(services->media.commands.empty()) << data().CurrentRow;
+        } else {
+            EXPECT_EQ(lastOpen(), "open \"" + e.file + "\" type " + e.type + " alias MFD-3010S2 wait");
+            EXPECT_EQ(playsOnS2(), std::vector<QString>{"play MFD-3010S2 from 0"});
+        }
+    }
+    EXPECT_EQ(stopName(), QStringLiteral("停留所7")); // the panel moved on silently
+}
+
+TEST_F(Stepping, AlwaysModeAndSynchronousPlay) {
+    writeRoute("9", makeRoute(4));
+    const QString always = makeSound("always.wav");
+    opt().txtSelectSound[7]->setText(always);
+    keypadReset("9", "1");
+    services->media.commands.clear();
+    ctl().Command2_Click(1);
+    EXPECT_EQ(services->media.commands,
+              (std::vector<QString>{"close MFD-3010S2", "open \"" + always + "\" type waveaudio alias MFD-3010S2 wait",
+                                    "stop MFD-3010S2", "play MFD-3010S2 from 0"}));
+    opt().Option6[0]->setValue(true);
+    services->media.commands.clear();
+    // With synchronous play the panel changes only after the chime: the name is
+    // still the old stop when the play command goes out.
+    QString nameAtPlay;
+    struct Spy : platform::MediaControl {
+        std::function<void(const QString&)> f;
+        void sendString(const QString& c) override { f(c); }
+    } spy;
+    spy.f = [&](const QString& c) {
+        services->media.commands.push_back(c);
+        if (c.startsWith("play")) nameAtPlay = stopName();
+    };
+    platform::Services s;
+    s.media = &spy;
+    {
+        platform::ServicesScope scope(s);
+        ctl().Command2_Click(1);
+    }
+    EXPECT_EQ(playsOnS2(), std::vector<QString>{"play MFD-3010S2 from 0 wait"});
+    EXPECT_EQ(nameAtPlay, QStringLiteral("停留所2"));
+    EXPECT_EQ(stopName(), QStringLiteral("停留所3"));
+}
+
+TEST_F(Stepping, ClearBlanksAndLocksThenReleaseShowsTheSameStop) {
+    writeRoute("9", makeRoute(6));
+    keypadReset("9", "3");
+    ctl().Command2_Click(1);
+    panel().Timer1_Timer();
+    ctl().Check1->setValue(1);
+    EXPECT_EQ(stopName(), QString());
+    for (int c = 1; c <= 30; ++c) EXPECT_EQ(cell(c), QString()) << c;
+    EXPECT_FALSE(panel().Timer1->isActive());
+    EXPECT_EQ(panel().TimeDegit[0]->shownText(), QString());
+    EXPECT_EQ(panel().TimeDegit[1]->shownText(), QString());
+    for (QWidget* w : {static_cast<QWidget*>(ctl().Frame1[0]), static_cast<QWidget*>(ctl().Frame1[1]),
+                       static_cast<QWidget*>(ctl().Command2[0]), static_cast<QWidget*>(ctl().Command2[1]),
+                       static_cast<QWidget*>(ctl().grpM_Tape), static_cast<QWidget*>(ctl().Frame6)})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_FALSE(ctl().Command1[0]->isEnabled()); // Reset sits in the disabled frame
+    EXPECT_FALSE(ctl().Check2->isEnabled());
+    EXPECT_FALSE(ctl().HScroll1[0]->isEnabled());
+    EXPECT_TRUE(ctl().Check1->isEnabled());
+    EXPECT_TRUE(ctl().Command4->isEnabled());
+    EXPECT_TRUE(ctl().Option4[1]->isEnabled());
+    EXPECT_EQ(panel().lblSeiriNum[5]->text(), QStringLiteral("５"));
+
+    ctl().Check1->setValue(0);
+    EXPECT_EQ(stopName(), QStringLiteral("停留所4"));
+    EXPECT_EQ(cell(1), QString()); // below the section: the empty value, blank
+    EXPECT_EQ(cell(3), QString::number(100 + 10 * (4 + 3)));
+    EXPECT_TRUE(panel().Timer1->isActive());
+    EXPECT_TRUE(ctl().Command2[1]->isEnabled());
+    EXPECT_FALSE(ctl().grpM_Tape->isEnabled()); // speech is not available
+    panel().Timer1_Timer();
+    EXPECT_EQ(panel().TimeDegit[1]->shownText(), QStringLiteral("05"));
+}
