@@ -61,13 +61,10 @@ void DataIo::loadRecords(const QByteArray& fileBytes) {
                                           "\r\n  解決法：ファイルを作り直して下さい.")
                                .arg(n)
                                .arg(contents.complete));
-    ClearFareTable();
-    for (int i = 1; i <= n; ++i) {
-        const FareRow& rec = contents.records[static_cast<size_t>(i - 1)];
-        SetFareCell(i, 1, rec.Name);
-        SetFareCell(i, 2, rec.TicketNumber);
-        for (int c = 3; c <= 152; ++c) SetFareCell(i, c, rec.Data[static_cast<size_t>(c - 3)]);
-    }
+    // Every row of the new route replaces the old one whole; the rows after it
+    // end up empty. (n <= 301 was checked above, so every index is in range.)
+    for (int i = 1; i <= MaxRows; ++i)
+        table_[static_cast<size_t>(i)] = i <= n ? std::move(contents.records[static_cast<size_t>(i - 1)]) : FareRow{};
 }
 
 } // namespace core

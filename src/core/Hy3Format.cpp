@@ -59,6 +59,7 @@ Hy3Contents Hy3Format::parse(const QByteArray& bytes, int limit) {
         return c;
     }
     int n = std::min<int>(c.count, limit);
+    if (n > 0) c.records.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         if (r.atEnd()) {
             c.truncated = true;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <iconv.h>
-#include <mutex>
 
 namespace platform {
 
@@ -10,10 +9,28 @@ namespace {
 
 // One conversion through iconv. On a sequence the target cannot hold, 'bad' is
 // written and 'skip' tells how many input bytes to step over.
-QByteArray convert(const char* to, const char* from, const QByteArray& in, const QByteArray& bad,
+// Opening a converter costs far more than converting a stop name, so each
+// thread keeps one per direction.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+QByteArray convert(const Converter& conv, const QByteArray& in, const QByteArray& bad,
                    int (*skip)(const char*, size_t)) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    if (!conv.valid()) return {};
+    iconv_t cd = conv.get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     QByteArray out;
     out.reserve(in.size() * 2 + 8);
     char buf[256];
@@ -34,7 +51,6 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in, const
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -53,12 +69,14 @@ int cp932Length(const char* p, size_t left) {
 
 QByteArray Cp932::encode(const QString& text) {
     if (text.isEmpty()) return {};
-    return convert("CP932", "UTF-8", text.toUtf8(), "?", utf8Length);
+    thread_local const Converter toCp932("CP932", "UTF-8");
+    return convert(toCp932, text.toUtf8(), "?", utf8Length);
 }
 
 QString Cp932::decode(const QByteArray& bytes) {
     if (bytes.isEmpty()) return {};
-    return QString::fromUtf8(convert("UTF-8", "CP932", bytes, "\xEF\xBF\xBD", cp932Length));
+    thread_local const Converter fromCp932("UTF-8", "CP932");
+    return QString::fromUtf8(convert(fromCp932, bytes, "\xEF\xBF\xBD", cp932Length));
 }
 
 } // namespace platform

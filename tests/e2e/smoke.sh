@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# End to end: the real executable on a private X server. Start it, set sample
+# route 1 section 1 through the digit lists, look at the panel, quit through the
+# confirmation. Usage: smoke.sh EXECUTABLE XCLOSE SAMPLES_DIR
+set -euo pipefail
+exe=$1 xclose=$2 samples=$3
+work=$(mktemp -d)
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# The executable runs from a folder of its own, so its settings file lands there.
+cp "$exe" "$work/"
+model=$(basename "$exe")
+mkdir "$work/routes"
+cp "$samples"/routes/*.hy3 "$work/routes/"
+
+n=120; while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+export DISPLAY=:$n
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+(cd "$work/routes" && QT_QPA_PLATFORM=xcb exec "$work/$model") >"$work/log" 2>&1 & app=$!
+console=$(xdotool search --sync --onlyvisible --name '集中操作盤' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$console")"
+echo "console at $X,$Y (${WIDTH}x$HEIGHT)"
+[ "$((X + WIDTH))" -eq 1280 ] && [ "$((Y + HEIGHT))" -eq 1024 ] || { echo "console is not at the bottom-right corner"; exit 1; }
+
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
+click 66 67; click 66 67      # the last route digit: 0, then 1
+click 123 67; click 123 67    # the last section digit: 0, then 1
+click 70 103                  # リセット
+sleep 5                       # the lamp test lasts three seconds
+
+import -window root "$work/shot.png"
+count() { /usr/bin/convert "$work/shot.png" -crop "$1" txt:- | grep -ci "$2" || true; }
+lit=$(count 52x20+49+192 '#F8D272')        # fare cell 1 lit in the digit colour
+blank=$(count 52x20+103+192 '#F8D272')     # cell 2: ticket 2 has no fare yet at stop 1
+dots=$(count 432x56+122+24 '#FFFF00')      # stop-name dots
+echo "cell 1 lit pixels: $lit, cell 2: $blank, name dots: $dots"
+[ "$lit" -gt 20 ] && [ "$blank" -eq 0 ] && [ "$dots" -gt 100 ] || { cp "$work/shot.png" /tmp/smoke-failed.png; exit 1; }
+
+"$xclose" '集中操作盤'
+box=$(xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
+xdotool windowfocus --sync "$box" key Return
+for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+if kill -0 $app 2>/dev/null; then echo "the program did not end after the confirmed quit"; exit 1; fi
+wait $app; rc=$?
+echo "ended with $rc"
+[ "$rc" -eq 0 ]
