@@ -297,7 +297,7 @@ void frmCtl::Command8_Click() {
     text += QStringLiteral("バージョン：4.0.0  ServiceRelease 1\r\n");
     text += QStringLiteral("\r\n");
     text += QStringLiteral("頒布：ミルタス運賃表示器シミュレーター開発チーム\r\n");
-    text += QStringLiteral("開発：ミルタス運賃表示器シミュレーター開発チーム 2026-%1\r\n")
+    text += QStringLiteral("開発：ミルタス運賃表示器シミュレーター開発チーム (C) %1\r\n")
                 .arg(platform::clock().now().date().year());
     core::Form1& panel = *program_.form1();
     panel.setEnabled(false);
