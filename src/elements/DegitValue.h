@@ -7,7 +7,7 @@ namespace elements {
 // What a digit element holds: nothing yet, a number or a text, kept exactly as
 // given (the getter hands back the same kind).
 class DegitValue {
-public:
+  public:
     DegitValue() = default;
     DegitValue(double number) : v_(number) {}
     DegitValue(int number) : v_(static_cast<double>(number)) {}
@@ -22,7 +22,23 @@ public:
 
     bool operator==(const DegitValue& o) const { return v_ == o.v_; }
 
-private:
+    // Never set, or the empty text.
+    bool isBlank() const { return isEmptyValue() || (isText() && std::get<QString>(v_).isEmpty()); }
+    // A number, or a text that reads as one (see readNumber); its value goes to
+    // *out when given.
+    bool isNumeric(double* out = nullptr) const;
+    // The value as the element lays it out: a number in plain decimal (-1 as
+    // "-1", whole numbers without a fraction), a text as it is, nothing as "".
+    QString displayText() const;
+
+    // A text reads as a number when, after surrounding spaces, it is an
+    // optional sign, digits with at most one decimal point (at least one
+    // digit). Anything else -- "_05", " ", "1e3", "0x10" -- does not.
+    static bool readNumber(const QString& text, double* out = nullptr);
+    // Plain decimal form of a number.
+    static QString numberText(double number);
+
+  private:
     std::variant<std::monostate, double, QString> v_;
 };
 

@@ -2,6 +2,7 @@
 // The seven-segment digit element: a row of Keta digit positions, each always
 // showing an unlit "8", with the value's characters lit over it, right-aligned.
 #include "elements/DegitValue.h"
+#include "elements/SevenSegmentPainter.h"
 
 #include <QImage>
 #include <QWidget>
@@ -11,7 +12,7 @@ namespace elements {
 
 class M_Degit : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit M_Degit(QWidget* parent = nullptr);
 
     // The properties the window layout stores, loaded without the setters' rules,
@@ -63,17 +64,39 @@ public:
     // The last Keta characters as drawn after the zero rule, fill and shift
     // (the lit layer); for diagnostics and benchmarks.
     QString shownText() const { return shown_; }
+    // The rendering variant chosen at creation from the running system.
+    int charExtra() const { return charExtra_; }
+    bool degitBold() const { return degitBold_; }
+    // The segment geometry of the current size class and look, so tests can
+    // find where each segment of each position lies.
+    const SevenSegmentPainter& segmentPainter() const;
 
-signals:
+  signals:
     void DblClick();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
-private:
+  private:
     void DrawDegit(const DegitValue& value, uint32_t unlit, uint32_t lit);
     void resizeToClass();
+    void redraw() { DrawDegit(value_, baseForeColor_, degitForeColor_); }
+    // Shows only the background (before the first redraw by a setter).
+    void clearToBackground();
+    QString layoutText(const DegitValue& value) const;
+
+    // What the last redraw put on the surface, kept so paintEvent can render
+    // the same picture again at the screen's pixel density.
+    struct Picture {
+        QColor back, unlit, lit;
+        int cells = 0;
+        QString text;
+        int litX = 0;
+        const SevenSegmentPainter* painter = nullptr;
+    };
 
     uint32_t baseForeColor_ = 0;
     uint32_t degitForeColor_ = 0;
@@ -85,6 +108,8 @@ private:
     bool degitBold_ = false;
     QImage surface_;
     QString shown_;
+    Picture picture_;
+    bool drawnBySetter_ = false;
 };
 
 } // namespace elements
