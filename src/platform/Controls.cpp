@@ -51,19 +51,27 @@ void CommandButton::setRoundShape(int x1, int y1, int x2, int y2, int w, int h) 
 
 void CommandButton::clearShape() { clearMask(); }
 
-// ---- CheckBox
+// ---- ButtonControl
 
-CheckBox::CheckBox(const QString& caption, Look look, QWidget* parent) : QWidget(parent) {
-    if (look == Look::ToggleButton) {
-        auto* b = new QPushButton(caption, this);
+ButtonControl::ButtonControl(QAbstractButton* inner, bool toggle, const QString& caption, QWidget* parent)
+    : QWidget(parent), button_(inner) {
+    if (toggle) {
+        delete inner;
+        auto* b = new QPushButton;
         b->setCheckable(true);
         button_ = b;
-    } else {
-        auto* b = new QCheckBox(caption, this);
-        b->setTristate(false);
-        button_ = b;
     }
+    button_->setParent(this);
+    button_->setText(caption);
     button_->setFocusPolicy(Qt::TabFocus);
+}
+
+void ButtonControl::resizeEvent(QResizeEvent*) { button_->setGeometry(rect()); }
+
+// ---- CheckBox
+
+CheckBox::CheckBox(const QString& caption, Look look, QWidget* parent)
+    : ButtonControl(new QCheckBox, look == Look::ToggleButton, caption, parent) {
     connect(button_, &QAbstractButton::toggled, this, [this](bool on) {
         if (updating_) return;
         int v = on ? 1 : 0;
@@ -96,20 +104,11 @@ void CheckBox::setFaceColor(uint32_t colour) {
     button_->setPalette(p);
 }
 
-void CheckBox::resizeEvent(QResizeEvent*) { button_->setGeometry(rect()); }
-
 // ---- OptionButton
 
-OptionButton::OptionButton(const QString& caption, Look look, QWidget* parent) : QWidget(parent) {
-    if (look == Look::ToggleButton) {
-        auto* b = new QPushButton(caption, this);
-        b->setCheckable(true);
-        button_ = b;
-    } else {
-        button_ = new QRadioButton(caption, this);
-    }
+OptionButton::OptionButton(const QString& caption, Look look, QWidget* parent)
+    : ButtonControl(new QRadioButton, look == Look::ToggleButton, caption, parent) {
     button_->setAutoExclusive(false);
-    button_->setFocusPolicy(Qt::TabFocus);
     connect(button_, &QAbstractButton::clicked, this, [this] {
         if (updating_) return;
         // A click always leaves the button selected, as on the real control.
@@ -142,7 +141,6 @@ void OptionButton::setValue(bool selected) {
     }
 }
 
-void OptionButton::resizeEvent(QResizeEvent*) { button_->setGeometry(rect()); }
 
 // ---- lists
 

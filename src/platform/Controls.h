@@ -40,8 +40,23 @@ private:
     uint32_t face_ = 0x00E0E0E0;
 };
 
+// A check box or option button: our control around one Qt button (a box,
+// a round button, or a checkable push button for the toggle-button look).
+class ButtonControl : public QWidget {
+    Q_OBJECT
+public:
+    QAbstractButton* button() const { return button_; }
+
+protected:
+    // inner is a QCheckBox or QRadioButton; toggle replaces it by a checkable push button.
+    ButtonControl(QAbstractButton* inner, bool toggle, const QString& caption, QWidget* parent);
+    void resizeEvent(QResizeEvent*) override;
+    QAbstractButton* button_;
+    bool updating_ = false;
+};
+
 // A check box, drawn as a box or as a toggle button.
-class CheckBox : public QWidget {
+class CheckBox : public ButtonControl {
     Q_OBJECT
 public:
     enum class Look { Box, ToggleButton };
@@ -49,23 +64,17 @@ public:
     int value() const { return value_; }
     // 0 unchecked, 1 checked, 2 grayed; other values fail with 380.
     void setValue(int v);
-    QAbstractButton* button() const { return button_; }
     void setFaceColor(uint32_t colour);
 
 signals:
     void Click();
 
-protected:
-    void resizeEvent(QResizeEvent*) override;
-
 private:
-    QAbstractButton* button_;
     int value_ = 0;
-    bool updating_ = false;
 };
 
 // An option button; the option buttons of one container form a group.
-class OptionButton : public QWidget {
+class OptionButton : public ButtonControl {
     Q_OBJECT
 public:
     enum class Look { Round, ToggleButton };
@@ -74,18 +83,12 @@ public:
     // -1 (VB true) as stored in the files.
     int16_t storedValue() const { return value_ ? -1 : 0; }
     void setValue(bool selected);
-    QAbstractButton* button() const { return button_; }
 
 signals:
     void Click();
 
-protected:
-    void resizeEvent(QResizeEvent*) override;
-
 private:
-    QAbstractButton* button_;
     bool value_ = false;
-    bool updating_ = false;
 };
 
 // Shared index rule of the list controls.
