@@ -1,73 +1,471 @@
-// Stand-in until the dot display lands: shows the name as plain text.
 #include "elements/ChimeiCtl_DX.h"
 
+#include "elements/ChimeiLayout.h"
 #include "platform/Colors.h"
+#include "platform/ResLib.h"
+#include "platform/Services.h"
 
+#include <QEventLoop>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace elements {
 
+using namespace chimei;
+
+namespace {
+
+// One scroll round stands for 1 ms of the clock. The loop sleeps in the event
+// loop until the drawn position next changes, but never longer than this, and
+// repaints at most once per screen frame.
+constexpr int kMaxWaitMs = 1000;
+
+} // namespace
+
 struct ChimeiCtl_DX::Impl {
     Stored p;
-    QImage area{432, 56, QImage::Format_RGB32};
+    // The display area (the strip that carries the dots) as a persistent image,
+    // and its left edge inside the frame. The frame itself is only a background
+    // in BackColor, so it needs no image of its own.
+    QImage area{kFrameWidth, kAreaHeight, QImage::Format_RGB32};
+    int areaLeft = 0;
+    GlyphRaster raster;
     QString text;
+
+    // The scroll loop. Only one runs at a time: a long name shown while a line
+    // scrolls is handed to it through `restart`.
+    ChimeiCtl_DX* q = nullptr;
+    bool scrollStop = false;
+    bool restart = false;
+    int depth = 0;
+    double pos = 0.0;
+    double roundBase = 0.0; // clock time up to which rounds have been applied
+    int shownLeft = 0;      // left edge at the last repaint
+    double lastPaintMs = -1e9;
+    double frameMs = 1000.0 / 60.0;
+    QEventLoop* loop = nullptr;
+    QTimer* timer = nullptr;
+    std::function<void()> hook;
+    // Lets a loop or a SetChimei that outlives the element (it was deleted by a
+    // handler running inside them) return without touching it.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // Counts SetChimei calls, so one that finds a later name on the display when
+    // its own event processing returns leaves that name alone.
+    uint64_t generation = 0;
+
+    void clearArea() { area.fill(platform::toRgb(p.BackColor)); }
+
+    bool beginPass();
+    bool runDueRounds();
+    bool turn();
+    void schedule();
+    int roundsUntilMove() const;
+    void paintNow();
+    // Something the loop must act on has changed: let it run a turn now.
+    void nudge() {
+        if (timer) timer->start(0);
+    }
+    void endLoop() {
+        if (loop) loop->quit();
+    }
 };
 
 ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent) : QWidget(parent), d(new Impl) {
-    resize(432, 56);
-    d->area.fill(platform::toQColor(d->p.BackColor));
+    d->q = this;
+    resize(kElementWidth, kElementHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    d->clearArea();
 }
-ChimeiCtl_DX::~ChimeiCtl_DX() { delete d; }
 
-void ChimeiCtl_DX::loadStored(const Stored& s) { d->p = s; }
-uint32_t ChimeiCtl_DX::BackColor() const { return d->p.BackColor; }
-void ChimeiCtl_DX::setBackColor(uint32_t c) { d->p.BackColor = c; d->area.fill(platform::toQColor(c)); update(); }
-uint32_t ChimeiCtl_DX::ForeColor() const { return d->p.ForeColor; }
-void ChimeiCtl_DX::setForeColor(uint32_t c) { d->p.ForeColor = c; }
-int16_t ChimeiCtl_DX::Speed() const { return d->p.Speed; }
-void ChimeiCtl_DX::setSpeed(int16_t v) { d->p.Speed = v; }
-int32_t ChimeiCtl_DX::ScrollStartWait() const { return d->p.ScrollStartWait; }
-void ChimeiCtl_DX::setScrollStartWait(int32_t v) { d->p.ScrollStartWait = v; }
-int16_t ChimeiCtl_DX::Mode() const { return d->p.Mode; }
-void ChimeiCtl_DX::setMode(int16_t v) { d->p.Mode = v; }
-int16_t ChimeiCtl_DX::Appearance() const { return d->p.Appearance; }
-void ChimeiCtl_DX::setAppearance(int16_t v) { d->p.Appearance = v; }
-int16_t ChimeiCtl_DX::FontMode() const { return d->p.FontMode; }
-void ChimeiCtl_DX::setFontMode(int16_t v) { d->p.FontMode = v; }
-bool ChimeiCtl_DX::FontBold() const { return d->p.FontBold; }
-void ChimeiCtl_DX::setFontBold(bool v) { d->p.FontBold = v; }
-int16_t ChimeiCtl_DX::TsugiwaMode() const { return d->p.TsugiwaMode; }
-void ChimeiCtl_DX::setTsugiwaMode(int16_t v) { d->p.TsugiwaMode = (v < 0 || v > 2) ? 0 : v; }
-uint32_t ChimeiCtl_DX::TsugiwaColor() const { return d->p.TsugiwaColor; }
-void ChimeiCtl_DX::setTsugiwaColor(uint32_t c) { d->p.TsugiwaColor = c; }
-int16_t ChimeiCtl_DX::TsugiwaFontMode() const { return d->p.TsugiwaFontMode; }
-void ChimeiCtl_DX::setTsugiwaFontMode(int16_t v) { d->p.TsugiwaFontMode = v; }
-bool ChimeiCtl_DX::TsugiwaBold() const { return d->p.TsugiwaBold; }
-void ChimeiCtl_DX::setTsugiwaBold(bool v) { d->p.TsugiwaBold = v; }
+ChimeiCtl_DX::~ChimeiCtl_DX() {
+    *d->alive = false;
+    d->endLoop();
+    delete d;
+}
 
-void ChimeiCtl_DX::DrawDot54(int32_t, int32_t, const QString&) {}
-void ChimeiCtl_DX::DrawTsugiwa() {}
-
-void ChimeiCtl_DX::SetChimei(const QString& text) {
-    d->area.fill(platform::toQColor(d->p.BackColor));
-    if (text.isEmpty()) { update(); return; }
-    d->text = text;
-    QPainter p(&d->area);
-    p.setPen(platform::toQColor(d->p.ForeColor));
-    p.drawText(d->area.rect(), Qt::AlignCenter, (d->p.TsugiwaMode ? QStringLiteral("次は ") : QString()) + text);
+void ChimeiCtl_DX::loadStored(const Stored& s) {
+    d->p = s;
+    // BackColor is the background of both surfaces; applying it leaves them blank.
+    d->clearArea();
     update();
 }
 
-void ChimeiCtl_DX::Refresh() { update(); }
-const QImage& ChimeiCtl_DX::displayArea() const { return d->area; }
-int ChimeiCtl_DX::displayLeft() const { return 0; }
-bool ChimeiCtl_DX::isScrolling() const { return false; }
-QString ChimeiCtl_DX::currentText() const { return d->text; }
-void ChimeiCtl_DX::stopScrolling() {}
+uint32_t ChimeiCtl_DX::BackColor() const {
+    return d->p.BackColor;
+}
+void ChimeiCtl_DX::setBackColor(uint32_t c) {
+    d->p.BackColor = c;
+    d->clearArea();
+    update();
+}
+uint32_t ChimeiCtl_DX::ForeColor() const {
+    return d->p.ForeColor;
+}
+void ChimeiCtl_DX::setForeColor(uint32_t c) {
+    d->p.ForeColor = c;
+}
+int16_t ChimeiCtl_DX::Speed() const {
+    return d->p.Speed;
+}
+void ChimeiCtl_DX::setSpeed(int16_t v) {
+    d->p.Speed = v;
+}
+int32_t ChimeiCtl_DX::ScrollStartWait() const {
+    return d->p.ScrollStartWait;
+}
+void ChimeiCtl_DX::setScrollStartWait(int32_t v) {
+    d->p.ScrollStartWait = v;
+}
+int16_t ChimeiCtl_DX::Mode() const {
+    return d->p.Mode;
+}
+void ChimeiCtl_DX::setMode(int16_t v) {
+    d->p.Mode = v;
+}
+int16_t ChimeiCtl_DX::Appearance() const {
+    return d->p.Appearance;
+}
+void ChimeiCtl_DX::setAppearance(int16_t v) {
+    // The frame is borderless, so its look shows no edge either way.
+    d->p.Appearance = v;
+    update();
+}
+int16_t ChimeiCtl_DX::FontMode() const {
+    return d->p.FontMode;
+}
+void ChimeiCtl_DX::setFontMode(int16_t v) {
+    d->p.FontMode = v;
+}
+bool ChimeiCtl_DX::FontBold() const {
+    return d->p.FontBold;
+}
+void ChimeiCtl_DX::setFontBold(bool v) {
+    d->p.FontBold = v;
+    d->raster.state().bold = v;
+}
+int16_t ChimeiCtl_DX::TsugiwaMode() const {
+    return d->p.TsugiwaMode;
+}
+void ChimeiCtl_DX::setTsugiwaMode(int16_t v) {
+    d->p.TsugiwaMode = (v < 0 || v > 2) ? 0 : v;
+}
+uint32_t ChimeiCtl_DX::TsugiwaColor() const {
+    return d->p.TsugiwaColor;
+}
+void ChimeiCtl_DX::setTsugiwaColor(uint32_t c) {
+    d->p.TsugiwaColor = c;
+}
+int16_t ChimeiCtl_DX::TsugiwaFontMode() const {
+    return d->p.TsugiwaFontMode;
+}
+void ChimeiCtl_DX::setTsugiwaFontMode(int16_t v) {
+    d->p.TsugiwaFontMode = v;
+}
+bool ChimeiCtl_DX::TsugiwaBold() const {
+    return d->p.TsugiwaBold;
+}
+void ChimeiCtl_DX::setTsugiwaBold(bool v) {
+    d->p.TsugiwaBold = v;
+}
+
+void ChimeiCtl_DX::DrawDot54(int32_t x, int32_t y, const QString& text) {
+    GlyphRaster& r = d->raster;
+    r.clear();
+    if (text.isEmpty()) return;
+    const QString shown = horizontalForm(text);
+    r.state().face = faceForFontMode(d->p.FontMode, firstCharCode(shown));
+    r.state().bold = d->p.FontBold;
+    r.draw(shown);
+    r.stampDots(d->area, x, y, platform::toRgb(d->p.ForeColor));
+}
+
+void ChimeiCtl_DX::DrawTsugiwa() {
+    GlyphRaster& r = d->raster;
+    RasterState& s = r.state();
+    const PrefixFaces faces = prefixFaces(d->p.TsugiwaFontMode);
+    const QRgb colour = platform::toRgb(d->p.TsugiwaColor);
+
+    r.clear();
+    s.points = 14;
+    s.textTop = 0;
+    s.bold = d->p.TsugiwaBold;
+    if (!faces.tsugi.isEmpty()) s.face = faces.tsugi;
+    r.draw(QStringLiteral("次"));
+    r.stampDots(d->area, 0, 0, colour);
+
+    r.clear();
+    // Mode 1 has a smaller は that sits low in its cell.
+    if (d->p.TsugiwaMode == 1) {
+        s.points = 12;
+        s.textTop = 4;
+    } else {
+        s.points = 14;
+        s.textTop = 0;
+    }
+    if (!faces.wa.isEmpty()) s.face = faces.wa;
+    s.bold = d->p.TsugiwaBold;
+    r.draw(QStringLiteral("は"));
+    r.stampDots(d->area, kCellPx, 0, colour);
+
+    s.points = 14;
+    s.textTop = 0;
+    s.bold = false;
+}
+
+void ChimeiCtl_DX::SetChimei(const QString& text) {
+    const std::shared_ptr<bool> alive = d->alive;
+    d->text = text;
+    platform::DoEvents();
+    if (!*alive) return;
+    const uint64_t generation = ++d->generation;
+
+    d->clearArea();
+    if (text.isEmpty()) {
+        // Blanks the display only: a running scroll keeps moving the empty strip
+        // until the next name stops it.
+        update();
+        return;
+    }
+
+    const int32_t bytes = platform::LenB_ASCII(text);
+    const LineLayout layout = layoutLine(bytes, d->p.TsugiwaMode != 0);
+    d->areaLeft = layout.startLeft;
+    if (d->area.width() != layout.areaWidth) {
+        d->area = QImage(layout.areaWidth, kAreaHeight, QImage::Format_RGB32);
+        d->clearArea();
+    }
+    if (d->p.TsugiwaMode != 0) DrawTsugiwa();
+    const QStringList cells = cellTexts(text);
+    for (int k = 0; k < cells.size(); ++k)
+        DrawDot54(layout.x0 + k * layout.pitch, 0, cells.at(k));
+    update();
+
+    platform::DoEvents();
+    if (!*alive || generation != d->generation) return;
+
+    d->scrollStop = true;
+    if (!layout.scrolls) {
+        d->endLoop();
+        return;
+    }
+    d->scrollStop = false;
+    if (d->depth > 0) {
+        // Called from a handler inside the running loop: that loop takes the new
+        // line from the right edge and this call returns at once, so a run of
+        // long names never stacks up loops.
+        d->restart = true;
+        d->nudge();
+        return;
+    }
+    ScrollChimei();
+}
+
+// A pass begins with the line just beyond the right edge, moving at once.
+bool ChimeiCtl_DX::Impl::beginPass() {
+    const std::shared_ptr<bool> alive = this->alive;
+    restart = false;
+    pos = kFrameWidth;
+    roundBase = platform::clock().monotonicMs();
+    paintNow();
+    if (p.Speed == 0) q->setSpeed(1);
+    platform::DoEvents();
+    if (!*alive) return false;
+    roundBase = platform::clock().monotonicMs();
+    return true;
+}
+
+// Applies the rounds whose milliseconds have passed since the last ones. Returns
+// false when the element was deleted meanwhile.
+bool ChimeiCtl_DX::Impl::runDueRounds() {
+    const std::shared_ptr<bool> alive = this->alive;
+    const double elapsed = std::floor(platform::clock().monotonicMs() - roundBase);
+    if (elapsed < 1.0) return true;
+    roundBase += elapsed;
+    for (double n = 0; n < elapsed; ++n) {
+        pos -= p.Speed / 200;
+        areaLeft = static_cast<int>(std::floor(pos));
+        if (-area.width() >= areaLeft) {
+            // The line has left the frame: the display stays empty for the
+            // pause, a plain wait, and the next pass enters from the right.
+            areaLeft = kFrameWidth;
+            pos = kFrameWidth;
+            paintNow();
+            platform::DoEvents();
+            if (!*alive) return false;
+            if (scrollStop || restart) return true;
+            platform::clock().sleepMs(p.ScrollStartWait);
+            roundBase = platform::clock().monotonicMs();
+            pos -= p.Speed / 200.0;
+            return true;
+        }
+        pos -= p.Speed / 200.0;
+    }
+    return true;
+}
+
+// One turn of the loop: take a new line, or move by the rounds due and repaint
+// when the drawn position has changed (at most once per screen frame).
+bool ChimeiCtl_DX::Impl::turn() {
+    if (scrollStop) {
+        endLoop();
+        return true;
+    }
+    if (restart) return beginPass();
+    if (!runDueRounds()) return false;
+    // (A timer set for the next frame may fire a fraction of a millisecond early.)
+    if (areaLeft != shownLeft && (hook || platform::clock().monotonicMs() - lastPaintMs >= frameMs - 1.0))
+        paintNow();
+    return true;
+}
+
+// How many rounds until the drawn (whole-pixel) position changes.
+int ChimeiCtl_DX::Impl::roundsUntilMove() const {
+    const int whole = p.Speed / 200;
+    const double fraction = p.Speed / 200.0;
+    if (whole != 0) return 1;
+    if (fraction <= 0.0) return kMaxWaitMs;
+    // The next round draws at floor(pos); it differs from the drawn edge once pos
+    // has dropped below it.
+    const double k = std::floor((pos - areaLeft) / fraction) + 2.0;
+    return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(kMaxWaitMs)));
+}
+
+void ChimeiCtl_DX::Impl::schedule() {
+    if (scrollStop) {
+        endLoop();
+        return;
+    }
+    if (!timer) return;
+    if (restart) { // a new line was handed in during this turn
+        timer->start(0);
+        return;
+    }
+    const double now = platform::clock().monotonicMs();
+    const double due = areaLeft != shownLeft ? lastPaintMs + frameMs : roundBase + roundsUntilMove();
+    timer->start(std::clamp(static_cast<int>(std::ceil(due - now)), 1, kMaxWaitMs));
+}
+
+void ChimeiCtl_DX::Impl::paintNow() {
+    shownLeft = areaLeft;
+    lastPaintMs = platform::clock().monotonicMs();
+    // Painted at once: the loop is about to sleep, and a posted update would
+    // cost a second wake-up.
+    q->repaint();
+}
+
+void ChimeiCtl_DX::ScrollChimei() {
+    const std::shared_ptr<bool> alive = d->alive;
+    Impl* const s = d;
+    ++s->depth;
+    // No point in drawing more often than the screen shows.
+    s->frameMs = 1000.0 / 60.0;
+    if (QScreen* sc = screen(); sc && sc->refreshRate() > 1.0) s->frameMs = 1000.0 / sc->refreshRate();
+    s->frameMs = std::clamp(s->frameMs, 4.0, 50.0);
+
+    if (!s->beginPass()) return;
+    if (s->hook) {
+        // Driven by a test: one turn per call of the hook, nothing waits.
+        while (!s->scrollStop) {
+            s->hook();
+            if (!*alive) return;
+            platform::DoEvents();
+            if (!*alive) return;
+            if (!s->turn()) return;
+        }
+    } else if (!s->scrollStop) {
+        // The loop is event driven: it sleeps in an event loop of its own, so
+        // every handler of the program runs meanwhile, and a timer wakes it when
+        // the line must move. A nested loop must not keep the program alive, so
+        // the event loop also ends when the application is told to quit.
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &loop, [s, alive] {
+            if (*alive && s->turn() && *alive) s->schedule();
+        });
+        s->loop = &loop;
+        s->timer = &timer;
+        s->schedule();
+        loop.exec();
+        if (!*alive) return;
+        s->loop = nullptr;
+        s->timer = nullptr;
+        s->scrollStop = true;
+    }
+    s->restart = false;
+    --s->depth;
+    s->areaLeft = 0;
+    update();
+}
+
+void ChimeiCtl_DX::Refresh() {
+    repaint();
+}
+
+const QImage& ChimeiCtl_DX::displayArea() const {
+    return d->area;
+}
+int ChimeiCtl_DX::displayLeft() const {
+    return d->areaLeft;
+}
+bool ChimeiCtl_DX::isScrolling() const {
+    return d->depth > 0;
+}
+QString ChimeiCtl_DX::currentText() const {
+    return d->text;
+}
+void ChimeiCtl_DX::stopScrolling() {
+    d->scrollStop = true;
+    d->endLoop();
+}
+int ChimeiCtl_DX::scrollDepth() const {
+    return d->depth;
+}
+double ChimeiCtl_DX::scrollPosition() const {
+    return d->pos;
+}
+const QImage& ChimeiCtl_DX::glyphRaster() const {
+    return d->raster.image();
+}
+const RasterState& ChimeiCtl_DX::rasterState() const {
+    return d->raster.state();
+}
+void ChimeiCtl_DX::setScrollIterationHook(std::function<void()> hook) {
+    d->hook = std::move(hook);
+}
+
+namespace {
+
+// Paints what the frame shows: its background, with the visible part of the
+// display area over it (one pixel up). Kept in logical pixels; at a whole-number
+// device pixel ratio the painter's nearest-pixel scaling keeps every dot a crisp
+// square, so no smoothing may be switched on here.
+void paintFrame(QPainter& p, const QImage& area, int areaLeft, QRgb back) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.fillRect(QRect(0, 0, kElementWidth, kElementHeight), QColor::fromRgb(back));
+    const QRect onFrame = QRect(areaLeft, kAreaTop, area.width(), area.height()) &
+                          QRect(0, 0, kFrameWidth, std::min(kFrameHeight, kElementHeight));
+    if (onFrame.isEmpty()) return;
+    p.drawImage(onFrame, area, onFrame.translated(-areaLeft, -kAreaTop));
+}
+
+} // namespace
+
+QImage ChimeiCtl_DX::visibleImage() const {
+    QImage img(kElementWidth, kElementHeight, QImage::Format_RGB32);
+    QPainter p(&img);
+    paintFrame(p, d->area, d->areaLeft, platform::toRgb(d->p.BackColor));
+    return img;
+}
 
 void ChimeiCtl_DX::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, d->area);
+    paintFrame(p, d->area, d->areaLeft, platform::toRgb(d->p.BackColor));
 }
 
 } // namespace elements

@@ -3,15 +3,18 @@
 // an 18 x 18 raster and every pure-black raster pixel becomes a 2 x 2 dot on a
 // 3 px pitch. SetChimei lays a whole name out, with the 「次は」 prefix, and
 // scrolls a line longer than the display.
+#include "elements/ChimeiGlyph.h"
+
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 namespace elements {
 
 class ChimeiCtl_DX : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ChimeiCtl_DX(QWidget* parent = nullptr);
     ~ChimeiCtl_DX() override;
 
@@ -59,7 +62,9 @@ public:
 
     void DrawDot54(int32_t x, int32_t y, const QString& text);
     void DrawTsugiwa();
-    // Shows text; does not return while the line scrolls.
+    // Shows text. A line that must scroll starts the scroll loop, and this call
+    // returns only when that scroll is stopped; called while a line scrolls, it
+    // hands its own line to the running loop and returns at once.
     void SetChimei(const QString& text);
     void Refresh();
 
@@ -71,13 +76,34 @@ public:
     bool isScrolling() const;
     // The text most recently given to SetChimei.
     QString currentText() const;
-    // Ends a running scroll loop (used when the program quits).
+    // Ends a running scroll loop (used when the program quits): the line comes
+    // to rest at the left edge and the SetChimei that started the loop returns.
+    // The loop also ends by itself when the application is told to quit.
     void stopScrolling();
 
-protected:
+    // What the frame shows inside the element (432 x 56), composed the way
+    // paintEvent draws it: the frame's background with the display area over it.
+    QImage visibleImage() const;
+    // How many scroll loops are running: 0 or 1. A name handed in while a line
+    // scrolls joins the running loop instead of starting one of its own.
+    int scrollDepth() const;
+    // The scroll position in px with its fraction (the display area's left edge
+    // is its whole-pixel part).
+    double scrollPosition() const;
+    // The hidden glyph raster and what it keeps between drawings.
+    const QImage& glyphRaster() const;
+    const chimei::RasterState& rasterState() const;
+
+    // Test seam: while set, each turn of the scroll loop calls the hook instead
+    // of waiting for the clock, then lets pending events run once, so a test
+    // moves the fake clock and drives the line round by round.
+    void setScrollIterationHook(std::function<void()> hook);
+
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
+    void ScrollChimei();
     struct Impl;
     Impl* d;
 };

@@ -101,6 +101,7 @@ TEST_F(Display, UnselectedInformationCellChangesNothingVisible) {
 
 TEST_F(Display, FirstRowOfTheRouteNeverCarriesThePrefix) {
     opt().Combo6->setListIndex(2);
+    panel().ChimeiCtl->setTsugiwaColor(0x0000FF); // apart from the name's colour
     load(makeRoute(5), "1");
     EXPECT_EQ(prefixDots(), 0);
     EXPECT_EQ(panel().ChimeiCtl->TsugiwaMode(), 2); // restored for the next stop

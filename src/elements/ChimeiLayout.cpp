@@ -1,0 +1,79 @@
+#include "elements/ChimeiLayout.h"
+
+#include "elements/ChimeiGlyph.h"
+#include "platform/Cp932.h"
+#include "platform/ResLib.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace elements::chimei {
+
+namespace {
+
+// Start and pitch by the number of full cells, for short names placed about the
+// middle of the free width: 0-432 px bare, 108-432 px behind the prefix.
+struct Row {
+    int x0Bare, pitchBare, x0Prefixed, pitchPrefixed;
+};
+constexpr Row kRows[] = {
+    {188, 0, 242, 0},     // 1 cell (and a lone half-width character)
+    {135, 108, 188, 108}, // 2
+    {81, 108, 162, 81},   // 3
+    {67, 81, 135, 72},    // 4
+    {27, 81, 135, 54},    // 5
+    {21, 66, 108, 54},    // 6
+    {18, 57, 108, 54},    // 7
+    {0, 54, 108, 54},     // 8 or more
+};
+
+} // namespace
+
+LineLayout layoutLine(int byteLength, bool prefix) {
+    const int cells = byteLength / 2;
+    // A single half-width character has no full cell; it is placed like one
+    // full-width character, so it neither lands on the prefix nor hugs the edge.
+    const Row& row = kRows[std::clamp(cells, 1, 8) - 1];
+    LineLayout l;
+    l.x0 = prefix ? row.x0Prefixed : row.x0Bare;
+    l.pitch = prefix ? row.pitchPrefixed : row.pitchBare;
+    if (prefix && cells >= 7)
+        l.areaWidth = ((byteLength + 4) / 2) * kCellPx;
+    else if (!prefix && cells >= 8)
+        l.areaWidth = cells * kCellPx;
+    // The prefix counts two cells, so the line outgrows the 8-cell frame at 9.
+    l.scrolls = prefix ? cells >= 7 : cells >= 9;
+    l.startLeft = cells >= 9 ? kFrameWidth : 0;
+    return l;
+}
+
+QStringList cellTexts(const QString& text) {
+    const QByteArray bytes = platform::Cp932::encode(text);
+    const int n = static_cast<int>(bytes.size());
+    // Where characters start, so a cell can tell a trail byte from a lead byte.
+    std::vector<bool> starts(static_cast<size_t>(n), false);
+    for (int i = 0; i < n;) {
+        starts[static_cast<size_t>(i)] = true;
+        i += (platform::Cp932::isLeadByte(static_cast<unsigned char>(bytes.at(i))) && i + 1 < n) ? 2 : 1;
+    }
+    QStringList cells;
+    for (int first = 1; first <= n; first += 2) {
+        // In the usual case both bytes begin characters of their own or form one
+        // double-byte character, and the cell is just MidB(first, 2).
+        int from = first;
+        while (from < first + 2 && from <= n && !starts[static_cast<size_t>(from - 1)])
+            ++from;
+        int to = from;
+        for (int i = from; i < first + 2 && i <= n; ++i) {
+            if (!starts[static_cast<size_t>(i - 1)]) continue;
+            const bool doubleByte =
+                platform::Cp932::isLeadByte(static_cast<unsigned char>(bytes.at(i - 1))) && i < n;
+            to = i + (doubleByte ? 2 : 1);
+        }
+        // MidB_ASCII(text, from, count), without encoding the whole text again per cell.
+        cells << (to > from ? platform::Cp932::decode(platform::MidB(bytes, from, to - from)) : QString());
+    }
+    return cells;
+}
+
+} // namespace elements::chimei
