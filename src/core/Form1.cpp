@@ -94,7 +94,14 @@ void Form1::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // Where the picture does not reach, the window's own grey shows.
     p.fillRect(rect(), palette().color(QPalette::Window));
-    if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+    if (picture_.isNull()) return;
+    // The built-in face is drawn again at the screen's density, so its print
+    // stays sharp; a picture from a file is shown as it is.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio > 1.0 && picture_.cacheKey() == BuiltInPanelPicture().cacheKey())
+        p.drawImage(0, 0, BuiltInPanelPicture(ratio));
+    else
+        p.drawImage(0, 0, picture_);
 }
 
 void Form1::mousePressEvent(QMouseEvent* e) {

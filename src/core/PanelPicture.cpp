@@ -241,8 +241,9 @@ void drawFareGrid(QPainter& p) {
     p.drawText(QRect(kGridLeft, middle + 4, column, 30), Qt::AlignCenter, QStringLiteral("賃"));
 }
 
-QImage draw() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+QImage draw(qreal ratio = 1.0) {
+    QImage image(qRound(kWidth * ratio), qRound(kHeight * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -261,6 +262,13 @@ QImage draw() {
 QImage BuiltInPanelPicture() {
     static const QImage picture = draw();
     return picture;
+}
+
+QImage BuiltInPanelPicture(qreal devicePixelRatio) {
+    if (devicePixelRatio <= 1.0) return BuiltInPanelPicture();
+    static QImage sharp;
+    if (sharp.isNull() || sharp.devicePixelRatio() != devicePixelRatio) sharp = draw(devicePixelRatio);
+    return sharp;
 }
 
 } // namespace core

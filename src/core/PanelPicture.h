@@ -9,5 +9,8 @@ namespace core {
 // grid sit exactly where the panel window places its elements. Drawn once and
 // shared afterwards; needs a QGuiApplication for its typefaces.
 QImage BuiltInPanelPicture();
+// The same face drawn for a high-density screen: ratio × the size, with that
+// device pixel ratio set, so it paints sharp in the same logical 621 × 319.
+QImage BuiltInPanelPicture(qreal devicePixelRatio);
 
 } // namespace core
