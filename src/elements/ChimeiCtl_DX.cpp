@@ -249,7 +249,10 @@ void ChimeiCtl_DX::SetChimei(const QString& text) {
 
     d->scrollStop = true;
     if (!layout.scrolls) {
-        d->endLoop();
+        // A running loop ends at its next turn, not at once: a handler that shows
+        // a name that fits and then a long one (a reset's banner, then its first
+        // stop) hands the long one to the same loop.
+        d->nudge();
         return;
     }
     d->scrollStop = false;
@@ -393,6 +396,13 @@ void ChimeiCtl_DX::ScrollChimei() {
         s->schedule();
         loop.exec();
         if (!*alive) return;
+        // A handler told the loop to end (it showed a name that fits) and then
+        // handed it a long line before returning: the same loop scrolls that one.
+        while (!s->scrollStop && s->restart) {
+            s->schedule();
+            loop.exec();
+            if (!*alive) return;
+        }
         s->loop = nullptr;
         s->timer = nullptr;
         s->scrollStop = true;

@@ -42,6 +42,6 @@ box=$(xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' |
 xdotool windowfocus --sync "$box" key Return
 for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 if kill -0 $app 2>/dev/null; then echo "the program did not end after the confirmed quit"; exit 1; fi
-wait $app; rc=$?
+rc=0; wait $app || rc=$?
 echo "ended with $rc"
-[ "$rc" -eq 0 ]
+[ "$rc" -eq 0 ] || { tail -n 30 "$work/log"; exit 1; }
