@@ -179,12 +179,3 @@ void BM_ScrollCpuAgainstNaiveLoop(benchmark::State& state) {
 BENCHMARK(BM_ScrollCpuAgainstNaiveLoop)->Arg(5)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -29,5 +29,3 @@ void BM_LoadRoute301(benchmark::State& state) {
 BENCHMARK(BM_LoadRoute301)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
