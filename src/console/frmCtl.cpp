@@ -11,7 +11,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
+#include <QTimer>
 
 namespace console {
 
@@ -260,6 +263,27 @@ bool frmCtl::Form_QueryUnload() {
     program_.ini().SaveSettings();
     program_.endProgram();
     return true;
+}
+
+void frmCtl::placeAtBottomRight() {
+    const QRect screenRect = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    placedAt_ = QPoint(screenRect.x() + screenRect.width() - outer.width(), screenRect.y() + screenRect.height() - outer.height());
+    move(placedAt_);
+    const bool frameKnown = frameGeometry().size() != size();
+    cornerPending_ = !frameKnown && placementRetries_ < 5;
+    if (cornerPending_) {
+        ++placementRetries_;
+        QTimer::singleShot(200, this, [this] {
+            if (cornerPending_) placeAtBottomRight();
+        });
+    }
+}
+
+void frmCtl::moveEvent(QMoveEvent* e) {
+    // Moved by someone else (the operator, or a restored position): stay there.
+    if (cornerPending_ && pos() != placedAt_ && frameGeometry().size() == size()) cornerPending_ = false;
+    QWidget::moveEvent(e);
 }
 
 void frmCtl::closeEvent(QCloseEvent* e) {

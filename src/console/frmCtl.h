@@ -99,11 +99,19 @@ public:
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;
 
+    // Puts the console's outer bottom-right corner at the screen's. A window
+    // manager may add its frame only after the window is shown; until the
+    // operator or the settings move the console, it is placed again once the
+    // frame is known.
+    void placeAtBottomRight();
+    void keepPlacement() { cornerPending_ = false; }
+
     // Which frame is in front (the other is hidden behind it).
     int frontEntryFrame() const { return front_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void buildEntryFrames();
@@ -111,6 +119,9 @@ private:
     core::Program& program_;
     int front_ = 0;
     bool keypadShaped_ = false;
+    bool cornerPending_ = false;
+    QPoint placedAt_;
+    int placementRetries_ = 0;
     // The display shows one stop at a time; a display running inside another
     // one's pause or scroll hands it this number so the outer one can tell it
     // was overtaken.

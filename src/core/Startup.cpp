@@ -29,18 +29,16 @@ void Form1::Form_Load() {
     p.startupStep("ShowConsole");
     console::frmCtl& ctl = *p.frmCtl();
     ctl.Form_Load();
-    show();
     ctl.show();
     p.startupStep("RaiseConsole");
     ctl.raise();
     p.startupStep("MovePanel");
+    // Placed before it is first shown, so a window manager keeps the place
+    // instead of choosing one of its own.
     move(0, 0);
+    show();
     p.startupStep("MoveConsole");
-    const QRect screen = (ctl.screen() ? ctl.screen() : QGuiApplication::primaryScreen())->geometry();
-    const QRect outer = ctl.frameGeometry();
-    const int frameW = outer.width() - ctl.width(), frameH = outer.height() - ctl.height();
-    const int outerW = std::max(outer.width(), ctl.width() + frameW), outerH = std::max(outer.height(), ctl.height() + frameH);
-    ctl.move(screen.x() + screen.width() - outerW, screen.y() + screen.height() - outerH);
+    ctl.placeAtBottomRight();
     p.startupStep("RoundOutline");
     // The rectangle (0, 0)-(width, height) with a 3 x 3 corner ellipse: about a
     // pixel is cut off at each corner.
