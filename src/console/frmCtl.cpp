@@ -245,7 +245,6 @@ void frmCtl::Form_Load() {
     program_.form1()->setWindowTitle(QStringLiteral("ミルタス - 型番:") + platform::services().location.baseName);
     // Each key keeps a margin of about two pixels cut away on every side.
     for (CommandButton* b : CommandButton1) b->setRoundShape(2, 2, 28, 25, 2, 2);
-    keypadShaped_ = true;
     program_.tape().InitSpeech();
 }
 
@@ -257,7 +256,6 @@ bool frmCtl::Form_QueryUnload() {
     panel.ChimeiCtl->SetChimei(QString());
     panel.DeleteRgn();
     for (CommandButton* b : CommandButton1) b->clearShape();
-    keypadShaped_ = false;
     sound::CloseAllSounds();
     program_.tape().ReleaseSpeech();
     program_.ini().SaveSettings();

@@ -29,7 +29,7 @@ using platform::PictureBox;
 
 class frmCtl : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int ClosedWidth = 353;
     static constexpr int ClientHeight = 174;
 
@@ -104,21 +104,19 @@ public:
     // operator or the settings move the console, it is placed again once the
     // frame is known.
     void placeAtBottomRight();
-    void keepPlacement() { cornerPending_ = false; }
 
     // Which frame is in front (the other is hidden behind it).
     int frontEntryFrame() const { return front_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 
-private:
+  private:
     void buildEntryFrames();
     void buildRightSide();
     core::Program& program_;
     int front_ = 0;
-    bool keypadShaped_ = false;
     bool cornerPending_ = false;
     QPoint placedAt_;
     int placementRetries_ = 0;
@@ -126,7 +124,8 @@ private:
     // one's pause or scroll hands it this number so the outer one can tell it
     // was overtaken.
     unsigned displayGeneration_ = 0;
-    friend struct DisplayGuard;
+    // What the display clear locks (the announcement group follows speech on release).
+    std::array<QWidget*, 5> lockedWhileCleared() const;
 };
 
 } // namespace console

@@ -6,10 +6,8 @@
 #include "platform/Fonts.h"
 #include "platform/Services.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 #include <cmath>
 

@@ -15,6 +15,9 @@ struct FareRow {
     QString Name;
     int16_t TicketNumber = 0;
     std::array<int16_t, 150> Data{}; // data columns 1..150 at index 0..149
+    // Data column c (1..150); a column outside the table (an options list with
+    // nothing selected) reads 0.
+    int16_t column(int c) const { return c >= 1 && c <= 150 ? Data[static_cast<size_t>(c - 1)] : 0; }
 };
 
 struct Hy3Contents {
@@ -25,7 +28,7 @@ struct Hy3Contents {
 };
 
 class Hy3Format {
-public:
+  public:
     static constexpr int RecordFixedBytes = 304;
 
     // Reads the count only (the first two bytes); a file shorter than that has count 0.

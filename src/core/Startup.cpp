@@ -7,10 +7,7 @@
 #include "options/mdlIniIoEx.h"
 #include "sound/mdlSndAPI.h"
 
-#include <QGuiApplication>
-#include <QPainterPath>
 #include <QRegion>
-#include <QScreen>
 
 namespace core {
 

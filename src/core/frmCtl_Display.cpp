@@ -4,7 +4,6 @@
 #include "core/Form1.h"
 #include "core/Program.h"
 #include "options/frmOption.h"
-#include "platform/Cp932.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
 
@@ -17,7 +16,9 @@ namespace {
 // The late-night fare is computed wider than 16 bits: a fare above 16383
 // doubles to its true value instead of ending the program, and the cell shows
 // it as it shows any long number (its last four digits).
-elements::DegitValue lateNightFare(int16_t v) { return elements::DegitValue(2 * static_cast<int>(v)); }
+elements::DegitValue lateNightFare(int16_t v) {
+    return elements::DegitValue(2 * static_cast<int>(v));
+}
 
 } // namespace
 
@@ -32,21 +33,22 @@ void frmCtl::DispData(int16_t Row) {
     for (int i = data.SectionNumber; i <= 30; ++i) {
         if (i < 1) continue;
         const int16_t v = row.Data[static_cast<size_t>(i - 1)];
-        elements::DegitValue shown = (Check2->value() == 1 && v != -1) ? lateNightFare(v) : elements::DegitValue(v);
+        elements::DegitValue shown =
+            (Check2->value() == 1 && v != -1) ? lateNightFare(v) : elements::DegitValue(v);
         panel.Degit[static_cast<size_t>(i)]->setValue(shown);
     }
 
     // 2. Information numbers; the later one wins a shared cell. An unselected
     // cell list addresses the hidden template cell 0.
-    auto cell = [&panel](const DropDownList* list) { return panel.Degit[static_cast<size_t>(list->listIndex() + 1)]; };
+    auto cell = [&panel](const DropDownList* list) {
+        return panel.Degit[static_cast<size_t>(list->listIndex() + 1)];
+    };
     if (opt.Check3[0]->value() == 1)
         cell(opt.Combo4[0])->setValue(elements::DegitValue(opt.Check3[4]->value() == 1 ? Row - 1 : Row));
     if (opt.Check3[1]->value() == 1) cell(opt.Combo4[1])->setValue(elements::DegitValue(row.TicketNumber));
     if (opt.Check3[2]->value() == 1) cell(opt.Combo4[2])->setValue(elements::DegitValue(data.RouteNumber));
     if (opt.Check3[3]->value() == 1) {
-        const int column = opt.Combo4[4]->listIndex() + 1;
-        const int16_t v = column >= 1 && column <= 150 ? row.Data[static_cast<size_t>(column - 1)] : 0;
-        cell(opt.Combo4[3])->setValue(elements::DegitValue(v));
+        cell(opt.Combo4[3])->setValue(elements::DegitValue(row.column(opt.Combo4[4]->listIndex() + 1)));
     }
 
     // 3. Ticket date.
@@ -67,8 +69,8 @@ void frmCtl::DispData(int16_t Row) {
             const QString time = platform::clock().now().time().toString(QStringLiteral("HH:mm:ss"));
             bool ok = false;
             const int32_t route = data.RouteNumber.trimmed().toInt(&ok);
-            platform::ZK4_DrawSeiriken(opt.txtSeiriPlgDir->text(), &dc, name, D, time, ok ? route : 0, row.TicketNumber, Row,
-                                       static_cast<int16_t>(Combo1->listIndex()));
+            platform::ZK4_DrawSeiriken(opt.txtSeiriPlgDir->text(), &dc, name, D, time, ok ? route : 0,
+                                       row.TicketNumber, Row, static_cast<int16_t>(Combo1->listIndex()));
         }
         if (name != row.Name) data.SetFareCell(Row, 1, name);
         picSeirikenPrev->update();
@@ -86,11 +88,11 @@ void frmCtl::DispData(int16_t Row) {
     const int16_t P = static_cast<int16_t>(opt.Combo6->listIndex());
     if (Row < 2) {
         c.setTsugiwaMode(0);
-        c.SetChimei(data.row(Row).Name);
+        c.SetChimei(row.Name);
         c.setTsugiwaMode(P);
     } else {
         c.setTsugiwaMode(P);
-        c.SetChimei(data.row(Row).Name);
+        c.SetChimei(row.Name);
     }
 }
 

@@ -24,8 +24,7 @@ void frmCtl::Command2_Click(int Index) {
     QString file;
     bool play = true;
     if (opt.Option2[1]->value()) {
-        const int column = opt.Combo1->listIndex() + 1;
-        const int16_t v = column >= 1 && column <= 150 ? data.row(R).Data[static_cast<size_t>(column - 1)] : 0;
+        const int16_t v = data.row(R).column(opt.Combo1->listIndex() + 1);
         if (v >= 1 && v <= 3)
             file = opt.SoundFile(7 + v);
         else
@@ -38,22 +37,24 @@ void frmCtl::Command2_Click(int Index) {
     DispData(R);
 }
 
+std::array<QWidget*, 5> frmCtl::lockedWhileCleared() const {
+    return {Frame1[0], Frame1[1], Command2[0], Command2[1], Frame6};
+}
+
 void frmCtl::Check1_Click() {
     core::Form1& panel = *program_.form1();
     if (Check1->value() == 1) {
         panel.ChimeiCtl->SetChimei(QString());
-        for (int i = 1; i <= 30; ++i) panel.Degit[static_cast<size_t>(i)]->ResetDegit(false);
+        for (int i = 1; i <= 30; ++i)
+            panel.Degit[static_cast<size_t>(i)]->ResetDegit(false);
         panel.Timer1->stop();
         panel.TimeDegit[0]->setValue(elements::DegitValue(QString()));
         panel.TimeDegit[1]->setValue(elements::DegitValue(QString()));
-        for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
-                           static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
-                           static_cast<QWidget*>(grpM_Tape), static_cast<QWidget*>(Frame6)})
+        for (QWidget* w : lockedWhileCleared())
             w->setEnabled(false);
+        grpM_Tape->setEnabled(false);
     } else {
-        for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
-                           static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
-                           static_cast<QWidget*>(Frame6)})
+        for (QWidget* w : lockedWhileCleared())
             w->setEnabled(true);
         if (panel.TimeDegit[0]->isVisibleTo(&panel)) panel.Timer1->start();
         grpM_Tape->setEnabled(program_.tape().SpeechAvailable());
