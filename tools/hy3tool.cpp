@@ -4,7 +4,7 @@
 //   hy3tool csv2hy3 route.csv 1.hy3    one line per stop: name,ticket,col1,...,col150
 //                                      (missing columns are 0; lines starting with # are skipped)
 //   hy3tool dump 1.hy3                 prints the file as the same CSV
-#include "core/Hy3Format.h"
+#include "model/Hy3Format.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,7 +22,7 @@ int fail(const QString& message) {
 int csvToHy3(const QString& in, const QString& out) {
     QFile f(in);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return fail(QStringLiteral("cannot read %1").arg(in));
-    std::vector<core::FareRow> rows;
+    std::vector<model::FareRow> rows;
     int lineNo = 0;
     QTextStream s(&f);
     while (!s.atEnd()) {
@@ -31,7 +31,7 @@ int csvToHy3(const QString& in, const QString& out) {
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         const QStringList fields = line.split(QLatin1Char(','));
         if (fields.size() > 152) return fail(QStringLiteral("%1:%2: more than 150 data columns").arg(in).arg(lineNo));
-        core::FareRow row;
+        model::FareRow row;
         row.Name = fields[0].trimmed();
         for (int i = 1; i < fields.size(); ++i) {
             bool ok = false;
@@ -48,7 +48,7 @@ int csvToHy3(const QString& in, const QString& out) {
     if (rows.size() > 301) return fail(QStringLiteral("%1 stops: a route holds at most 301").arg(rows.size()));
     QFile o(out);
     if (!o.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write %1").arg(out));
-    o.write(core::Hy3Format::write(rows));
+    o.write(model::Hy3Format::write(rows));
     return 0;
 }
 
@@ -57,11 +57,11 @@ int dump(const QString& in) {
     if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(in));
     const QByteArray bytes = f.readAll();
     int16_t n = 0;
-    core::Hy3Format::readCount(bytes, n);
-    const core::Hy3Contents c = core::Hy3Format::parse(bytes, std::max<int>(n, 0));
+    model::Hy3Format::readCount(bytes, n);
+    const model::Hy3Contents c = model::Hy3Format::parse(bytes, std::max<int>(n, 0));
     QTextStream out(stdout);
     out << "# " << n << " stops" << (c.truncated ? " (the file ends early)" : "") << "\n";
-    for (const core::FareRow& row : c.records) {
+    for (const model::FareRow& row : c.records) {
         out << row.Name << "," << row.TicketNumber;
         int last = 149;
         while (last >= 0 && row.Data[static_cast<size_t>(last)] == 0) --last;

@@ -1,6 +1,6 @@
 // Builds the program object and enters the event loop. The executable's base
 // name is the model designation; there is no command line.
-#include "core/Program.h"
+#include "windows/Program.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The program ends only through the console's confirmed close.
     app.setQuitOnLastWindowClosed(false);
-    core::Program program;
+    windows::Program program;
     program.start();
     return app.exec();
 }

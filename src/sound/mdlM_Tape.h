@@ -5,8 +5,6 @@
 
 namespace sound {
 
-bool FileExists(const QString& path);
-
 class mdlM_Tape {
 public:
     // Reloads the announcement list of route K from folder A (completed with a separator).

@@ -1,14 +1,14 @@
 #include "sound/mdlSndAPI.h"
 
+#include "platform/Files.h"
 #include "platform/Services.h"
-#include "sound/mdlM_Tape.h"
 
 namespace sound {
 
 QString SoundAlias(const QString& suffix) { return platform::services().location.baseName + suffix; }
 
 void PlaySoundFile(const QString& Path, const QString& Suffix, int16_t Sync, int16_t PauseMs) {
-    if (Path.isEmpty() || !FileExists(Path)) return;
+    if (Path.isEmpty() || !platform::FileExists(Path)) return;
     const QString a = SoundAlias(Suffix);
     platform::MediaControl& mci = platform::media();
     mci.sendString(QStringLiteral("close ") + a);

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/Controls.h"
+
+namespace windows {
+
+// One route or section digit of the list entry: a list of "0".."9" of which
+// only the selected digit shows (blank while nothing is selected). A left click
+// steps to the next digit, a right click to the previous one, the wheel and the
+// up and down keys step too, and a typed digit selects itself; every change
+// raises Click through the list's own selection rule.
+class DigitList : public platform::ListBox {
+    Q_OBJECT
+public:
+    explicit DigitList(QWidget* parent = nullptr);
+    void step(int delta);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+};
+
+} // namespace windows

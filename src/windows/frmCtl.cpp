@@ -1,0 +1,330 @@
+#include "windows/frmCtl.h"
+
+#include "windows/Form1.h"
+#include "windows/Program.h"
+#include "windows/frmOption.h"
+#include "windows/mdlIniIoEx.h"
+#include "platform/Fonts.h"
+#include "platform/ResLib.h"
+#include "platform/Services.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+namespace windows {
+
+using platform::place;
+
+namespace {
+
+Label* whiteLabel(const QString& text, QWidget* parent) {
+    auto* l = new Label(text, parent);
+    l->setTransparent(true);
+    platform::setForeColor(l, 0xFFFFFF);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+} // namespace
+
+frmCtl::frmCtl(Program& program) : QWidget(nullptr), program_(program) {
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    // A fixed dialog frame with only the close box, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    platform::setBackColor(this, 0x000000);
+    setFixedSize(ClosedWidth, ClientHeight);
+    buildEntryFrames();
+    buildRightSide();
+}
+
+void frmCtl::buildEntryFrames() {
+    for (int f = 0; f < 2; ++f) {
+        Frame1[f] = new Frame(QString(), this);
+        place(Frame1[f], 2, -4, 133, 175);
+        platform::setBackColor(Frame1[f], 0x000000);
+        Frame1[f]->setFrameShape(QFrame::Box);
+        QPalette p = Frame1[f]->palette();
+        p.setColor(QPalette::WindowText, QColor(96, 96, 96));
+        Frame1[f]->setPalette(p);
+        connect(Frame1[f], &Frame::DblClick, this, [this, f] { Frame1_DblClick(f); });
+    }
+
+    // The list frame.
+    QWidget* lf = Frame1[0];
+    Label5 = whiteLabel(QStringLiteral("系統設定"), lf);
+    Label5->setFont(platform::makeFont(platform::face::PGothic, 14.25));
+    place(Label5, 15, 17, 102, 25);
+    Label6 = whiteLabel(QStringLiteral("系　統"), lf);
+    place(Label6, 16, 47, 47, 16);
+    Label7 = whiteLabel(QStringLiteral("区間"), lf);
+    place(Label7, 95, 47, 24, 16);
+    for (int i = 0; i < 5; ++i) {
+        List2[i] = new DigitList(lf);
+        place(List2[i], 6 + 13 * i, 61, 31, 21);
+        List2[i]->raise(); // each lies above the previous one
+        connect(List2[i], &platform::ListBox::Click, this, [this, i] { List2_Click(i); });
+    }
+    Picture1 = new PictureBox(lf);
+    Picture1->setBackColor(0x000000);
+    place(Picture1, 71, 55, 11, 31);
+    Picture1->raise();
+    for (int i = 0; i < 3; ++i) {
+        List3[i] = new DigitList(lf);
+        place(List3[i], 82 + 16 * i, 61, 15, 21);
+        List3[i]->raise();
+        connect(List3[i], &platform::ListBox::Click, this, [this, i] { List3_Click(i); });
+    }
+    Command1[0] = new CommandButton(QStringLiteral("リセット"), lf);
+    place(Command1[0], 7, 97, 123, 21);
+
+    // The keypad frame.
+    QWidget* kf = Frame1[1];
+    Label9 = new Label(QString(), kf);
+    Label9->setTransparent(true);
+    Label9->setBorder(true);
+    QPalette lp = Label9->palette();
+    lp.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    Label9->setPalette(lp);
+    place(Label9, 17, 11, 103, 22);
+    const QFont readout = platform::makeFont(platform::face::Gothic, 14.25);
+    for (int i = 0; i < 3; ++i) {
+        Label2[i] = new Label(i == 1 ? QStringLiteral("-") : QString(), kf);
+        Label2[i]->setFont(readout);
+        Label2[i]->setTransparent(i != 1);
+        if (i == 1) platform::setBackColor(Label2[i], 0x000000);
+        platform::setForeColor(Label2[i], 0x000080FF);
+        Label2[i]->setAlignment(i == 1 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+    }
+    place(Label2[0], 15, 12, 54, 21);
+    place(Label2[1], 75, 12, 10, 10);
+    place(Label2[2], 86, 12, 31, 18);
+    const QFont digitFont = platform::makeFont(platform::face::PGothic, 15.75, true);
+    const QFont wordFont = platform::makeFont(platform::face::PGothic, 8.25);
+    struct Key {
+        int index, x, y, h;
+    };
+    const Key keys[] = {{7, 22, 38, 26}, {8, 54, 38, 26}, {9, 86, 38, 26}, {4, 22, 65, 26},   {5, 54, 65, 26},   {6, 86, 65, 26},
+                        {1, 22, 93, 26}, {2, 54, 93, 26}, {3, 86, 93, 26}, {0, 22, 121, 27}, {10, 54, 121, 26}, {11, 86, 121, 26}};
+    for (const Key& k : keys) {
+        QString caption = k.index <= 9 ? QString::number(k.index) : k.index == 10 ? QStringLiteral("系統") : QStringLiteral("区間");
+        auto* b = new CommandButton(caption, kf);
+        b->setFaceColor(k.index <= 9 ? 0x00E0E0E0 : 0x0000FFFF);
+        b->setFont(k.index <= 9 ? digitFont : wordFont);
+        platform::setForeColor(b, 0x000000);
+        place(b, k.x, k.y, 30, k.h);
+        CommandButton1[static_cast<size_t>(k.index)] = b;
+        const int idx = k.index;
+        connect(b, &QPushButton::clicked, this, [this, idx] { CommandButton1_Click(idx); });
+    }
+    Command1[1] = new CommandButton(QStringLiteral("リセット"), kf);
+    place(Command1[1], 22, 150, 92, 21);
+
+    for (int i = 0; i < 2; ++i) connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+
+    // The list frame starts in front.
+    Frame1[1]->stackUnder(Frame1[0]);
+    Frame1[1]->hide();
+    front_ = 0;
+}
+
+void frmCtl::buildRightSide() {
+    Check1 = new CheckBox(QStringLiteral("表示消去"), CheckBox::Look::ToggleButton, this);
+    place(Check1, 142, 5, 85, 25);
+    Check1->setEnabled(false);
+    connect(Check1, &CheckBox::Click, this, [this] { Check1_Click(); });
+
+    const char* stepCaptions[] = {"データ\n戻し", "データ\n送り"};
+    const int stepX[] = {138, 182}, stepW[] = {43, 46};
+    for (int i = 0; i < 2; ++i) {
+        Command2[i] = new CommandButton(QString::fromUtf8(stepCaptions[i]), this);
+        Command2[i]->setFaceColor(0x0000FFFF);
+        platform::setForeColor(Command2[i], 0x000000);
+        place(Command2[i], stepX[i], 33, stepW[i], 50);
+        Command2[i]->setEnabled(false);
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    }
+
+    grpM_Tape = new Frame(QStringLiteral("音合使用不可"), this);
+    platform::setBackColor(grpM_Tape, 0x00969696);
+    grpM_Tape->setCaptionColor(0x0000FFFF);
+    place(grpM_Tape, 139, 84, 86, 85);
+    cmdTapeBack = new CommandButton(QStringLiteral("戻し"), grpM_Tape);
+    cmdTapeNext = new CommandButton(QStringLiteral("送り"), grpM_Tape);
+    cmdTapeStop = new CommandButton(QStringLiteral("■"), grpM_Tape);
+    cmdTapeSet = new CommandButton(QStringLiteral("調整"), grpM_Tape);
+    cmdTapeBack->setFaceColor(0x0000C000);
+    cmdTapeNext->setFaceColor(0x0000C000);
+    place(cmdTapeBack, 5, 15, 39, 46);
+    place(cmdTapeNext, 44, 15, 38, 46);
+    place(cmdTapeStop, 5, 62, 39, 20);
+    place(cmdTapeSet, 44, 62, 38, 20);
+    for (QWidget* w : {static_cast<QWidget*>(cmdTapeBack), static_cast<QWidget*>(cmdTapeNext),
+                       static_cast<QWidget*>(cmdTapeStop), static_cast<QWidget*>(cmdTapeSet)})
+        w->setEnabled(false);
+    grpM_Tape->setEnabled(false);
+
+    Frame2 = new Frame(QStringLiteral("バックライト"), this);
+    platform::setBackColor(Frame2, 0x000000);
+    Frame2->setCaptionColor(0xFFFFFF);
+    place(Frame2, 231, 4, 113, 48);
+    const char* lights[] = {"OFF", "ON1", "ON2"};
+    const uint32_t lightText[] = {0x000000, 0x000000FF, 0x00FF0000};
+    const int lightX[] = {5, 41, 76};
+    for (int i = 0; i < 3; ++i) {
+        Option4[i] = new OptionButton(QString::fromLatin1(lights[i]), OptionButton::Look::ToggleButton, Frame2);
+        platform::setForeColor(Option4[i]->button(), lightText[i]);
+        place(Option4[i], lightX[i], 22, 34, 22);
+        connect(Option4[i], &OptionButton::Click, this, [this, i] { Option4_Click(i); });
+    }
+    // Selected at load without applying anything yet: the start-up applies it.
+    Option4[0]->blockSignals(true);
+    Option4[0]->setValue(true);
+    Option4[0]->blockSignals(false);
+
+    Frame6 = new Frame(QString(), this);
+    platform::setBackColor(Frame6, 0x000000);
+    place(Frame6, 230, 52, 115, 94);
+    const char* scrollCaptions[] = {"ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔"};
+    const int captionY[] = {10, 43}, captionW[] = {65, 64};
+    for (int i = 0; i < 2; ++i) {
+        Label3[i] = whiteLabel(QString::fromUtf8(scrollCaptions[i]), Frame6);
+        place(Label3[i], 4, captionY[i], captionW[i], 14);
+    }
+    HScroll1[0] = new HScrollBar(2000, 1, 1, Frame6);
+    place(HScroll1[0], 8, 27, 96, 12);
+    HScroll1[1] = new HScrollBar(3000, 0, 0, Frame6);
+    place(HScroll1[1], 9, 60, 94, 12);
+    const int readY[] = {9, 41};
+    for (int i = 0; i < 2; ++i) {
+        Label1[i] = new Label(i == 0 ? QStringLiteral("1") : QStringLiteral("0"), Frame6);
+        platform::setBackColor(Label1[i], 0x000000);
+        platform::setForeColor(Label1[i], 0x0080C0FF);
+        Label1[i]->setBorder(true);
+        Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(Label1[i], 70, readY[i], 38, 16);
+        connect(HScroll1[i], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
+    }
+    Check2 = new CheckBox(QStringLiteral("深夜料金"), CheckBox::Look::Box, Frame6);
+    Check2->setFaceColor(0x00800000);
+    platform::setForeColor(Check2->button(), 0x00C0FFFF);
+    place(Check2, 7, 75, 101, 18);
+
+    Command4 = new CommandButton(QStringLiteral("設定..."), this);
+    place(Command4, 230, 150, 56, 20);
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    Command8 = new CommandButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
+    place(Command8, 286, 150, 58, 20);
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    Check4 = new CheckBox(QStringLiteral(">>"), CheckBox::Look::ToggleButton, this);
+    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    place(Check4, 329, 3, 22, 20);
+    Label4 = whiteLabel(QStringLiteral("整理券プレビュー"), this);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(Label4, 358, 9, 90, 15);
+    picSeirikenPrev = new PictureBox(this);
+    picSeirikenPrev->setBackColor(0xFFFFFF);
+    place(picSeirikenPrev, 361, 26, 220, 93);
+    Combo1 = new DropDownList(this);
+    place(Combo1, 362, 144, 200, 20);
+    MnuHide = new QMenu(QStringLiteral("MnuHide"), this);
+    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
+}
+
+int frmCtl::backlightState() const {
+    if (Option4[0]->value()) return 0;
+    if (Option4[1]->value()) return 1;
+    return 2;
+}
+
+void frmCtl::Form_Load() {
+    program_.form1()->setWindowTitle(QStringLiteral("ミルタス - 型番:") + platform::services().location.baseName);
+    // Each key keeps a margin of about two pixels cut away on every side.
+    for (CommandButton* b : CommandButton1) b->setRoundShape(2, 2, 28, 25, 2, 2);
+    program_.tape().InitSpeech();
+}
+
+bool frmCtl::Form_QueryUnload() {
+    const int answer = platform::MsgBox(QStringLiteral("ミルタスを終了しますか？"), platform::mb::YesNo | platform::mb::Question,
+                                        QStringLiteral("ミルタスの終了確認"), this);
+    if (answer != platform::mb::Yes) return false;
+    Form1& panel = *program_.form1();
+    panel.ChimeiCtl->SetChimei(QString());
+    panel.DeleteRgn();
+    for (CommandButton* b : CommandButton1) b->clearShape();
+    sound::CloseAllSounds();
+    program_.tape().ReleaseSpeech();
+    program_.ini().SaveSettings();
+    program_.endProgram();
+    return true;
+}
+
+void frmCtl::placeAtBottomRight() {
+    const QRect screenRect = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    placedAt_ = QPoint(screenRect.x() + screenRect.width() - outer.width(), screenRect.y() + screenRect.height() - outer.height());
+    move(placedAt_);
+    const bool frameKnown = frameGeometry().size() != size();
+    cornerPending_ = !frameKnown && placementRetries_ < 5;
+    if (cornerPending_) {
+        ++placementRetries_;
+        QTimer::singleShot(200, this, [this] {
+            if (cornerPending_) placeAtBottomRight();
+        });
+    }
+}
+
+void frmCtl::moveEvent(QMoveEvent* e) {
+    // Moved by someone else (the operator, or a restored position): stay there.
+    if (cornerPending_ && pos() != placedAt_ && frameGeometry().size() == size()) cornerPending_ = false;
+    QWidget::moveEvent(e);
+}
+
+void frmCtl::closeEvent(QCloseEvent* e) {
+    if (Form_QueryUnload())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void frmCtl::HScroll1_Change(int Index) {
+    Label1[static_cast<size_t>(Index)]->setText(QString::number(HScroll1[static_cast<size_t>(Index)]->value()));
+    elements::ChimeiCtl_DX& c = *program_.form1()->ChimeiCtl;
+    c.setSpeed(static_cast<int16_t>(HScroll1[0]->value()));
+    c.setScrollStartWait(HScroll1[1]->value());
+}
+
+void frmCtl::Command4_Click() {
+    Form1& panel = *program_.form1();
+    panel.setEnabled(false);
+    setEnabled(false);
+    frmOption* opt = program_.frmOption();
+    opt->exec();
+    panel.setEnabled(true);
+    setEnabled(true);
+    panel.ChimeiCtl->SetChimei(QString());
+    const model::DataIo& data = program_.dataIo();
+    const int shown = data.CurrentRow + 1;
+    panel.ChimeiCtl->SetChimei(shown >= 1 && shown <= model::DataIo::MaxRows ? data.row(shown).Name : QString());
+}
+
+void frmCtl::Command8_Click() {
+    const QString model = platform::services().location.baseName;
+    QString text;
+    text += QStringLiteral("機種：") + model + QStringLiteral("\r\n");
+    text += QStringLiteral("バージョン：4.0.0  ServiceRelease 1\r\n");
+    text += QStringLiteral("\r\n");
+    text += QStringLiteral("頒布：ミルタス運賃表示器シミュレーター開発チーム\r\n");
+    text += QStringLiteral("開発：ミルタス運賃表示器シミュレーター開発チーム (C) %1\r\n")
+                .arg(platform::clock().now().date().year());
+    Form1& panel = *program_.form1();
+    panel.setEnabled(false);
+    platform::Call_dlg110(this, 1, text);
+    panel.setEnabled(true);
+}
+
+} // namespace windows

@@ -1,0 +1,135 @@
+#pragma once
+// The operator console "集中操作盤": route and section entry, reset, stepping,
+// display clear, late-night fare, backlight, scroll speed and interval,
+// announcements, settings and version, and the ticket preview. The handlers
+// live beside this file, one file a concern: frmCtl_Reset, frmCtl_Display,
+// frmCtl_Stepping, frmCtl_Entry, frmCtl_Backlight; the window and its
+// lifecycle in frmCtl.cpp.
+#include "windows/DigitList.h"
+#include "platform/Controls.h"
+
+#include <QWidget>
+#include <array>
+
+class QMenu;
+class QAction;
+
+namespace windows {
+
+class Program;
+
+using platform::CheckBox;
+using platform::CommandButton;
+using platform::DropDownList;
+using platform::Frame;
+using platform::HScrollBar;
+using platform::Label;
+using platform::OptionButton;
+using platform::PictureBox;
+
+class frmCtl : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int ClosedWidth = 353;
+    static constexpr int ClientHeight = 174;
+
+    explicit frmCtl(Program& program);
+
+    // Lifecycle
+    void Form_Load();
+    // True when the close may go ahead (the quit was confirmed and carried out).
+    bool Form_QueryUnload();
+    void HScroll1_Change(int Index);
+    void Command4_Click();
+    void Command8_Click();
+    // Backlight: applies state Index (0 OFF, 1 ON1, 2 ON2).
+    void Option4_Click(int Index);
+    int backlightState() const;
+
+    // Route setting and reset
+    void Command1_Click(int Index);
+    // The reset with the entered route and section, as typed.
+    void resetRoute(const QString& routeText, const QString& sectionText);
+    // Shows row Row of the loaded route on the panel.
+    void DispData(int16_t Row);
+    // Stepping and display clear
+    void Command2_Click(int Index);
+    void Check1_Click();
+    // Entry
+    void CommandButton1_Click(int Index);
+    void List2_Click(int Index);
+    void List3_Click(int Index);
+    void Frame1_DblClick(int Index);
+
+    // Console state
+    QString TicketDate;
+    int16_t KeypadTarget = 0;
+    int16_t EntryFrameIndex = 0;
+
+    // Controls, by the names the handlers use.
+    std::array<Frame*, 2> Frame1{};
+    Label* Label5 = nullptr;
+    Label* Label6 = nullptr;
+    Label* Label7 = nullptr;
+    std::array<DigitList*, 5> List2{};
+    PictureBox* Picture1 = nullptr;
+    std::array<DigitList*, 3> List3{};
+    std::array<CommandButton*, 2> Command1{};
+    Label* Label9 = nullptr;
+    std::array<Label*, 3> Label2{};
+    std::array<CommandButton*, 12> CommandButton1{};
+    CheckBox* Check1 = nullptr;
+    std::array<CommandButton*, 2> Command2{};
+    Frame* grpM_Tape = nullptr;
+    CommandButton* cmdTapeBack = nullptr;
+    CommandButton* cmdTapeNext = nullptr;
+    CommandButton* cmdTapeStop = nullptr;
+    CommandButton* cmdTapeSet = nullptr;
+    Frame* Frame2 = nullptr;
+    std::array<OptionButton*, 3> Option4{};
+    Frame* Frame6 = nullptr;
+    std::array<Label*, 2> Label3{};
+    std::array<HScrollBar*, 2> HScroll1{};
+    std::array<Label*, 2> Label1{};
+    CheckBox* Check2 = nullptr;
+    CommandButton* Command4 = nullptr;
+    CommandButton* Command8 = nullptr;
+    CheckBox* Check4 = nullptr;
+    Label* Label4 = nullptr;
+    PictureBox* picSeirikenPrev = nullptr;
+    DropDownList* Combo1 = nullptr;
+    QMenu* MnuHide = nullptr;
+    QAction* MnuHideCopy = nullptr;
+
+    // Puts the console's outer bottom-right corner at the screen's. A window
+    // manager may add its frame only after the window is shown; until the
+    // operator or the settings move the console, it is placed again once the
+    // frame is known.
+    void placeAtBottomRight();
+
+    // Which frame is in front (the other is hidden behind it).
+    int frontEntryFrame() const { return front_; }
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+  private:
+    // What the keypad holds; its read-outs show it.
+    QString keypadRoute_, keypadSection_;
+    void buildEntryFrames();
+    void buildRightSide();
+    Program& program_;
+    int front_ = 0;
+    bool cornerPending_ = false;
+    QPoint placedAt_;
+    int placementRetries_ = 0;
+    // The display shows one stop at a time; a display running inside another
+    // one's pause or scroll hands it this number so the outer one can tell it
+    // was overtaken.
+    unsigned displayGeneration_ = 0;
+    // What the display clear locks (the announcement group follows speech on release).
+    std::array<QWidget*, 5> lockedWhileCleared() const;
+};
+
+} // namespace windows

@@ -1,0 +1,80 @@
+// The stop display: puts one stop of the loaded route on the panel.
+#include "model/DataIo.h"
+#include "model/StopDisplay.h"
+#include "platform/ResLib.h"
+#include "platform/Services.h"
+#include "windows/Form1.h"
+#include "windows/Program.h"
+#include "windows/frmCtl.h"
+
+#include <QPainter>
+
+namespace windows {
+
+namespace {
+
+elements::DegitValue shown(const model::CellValue& v) {
+    if (const int* n = std::get_if<int>(&v)) return elements::DegitValue(*n);
+    return elements::DegitValue(std::get<QString>(v));
+}
+
+} // namespace
+
+void frmCtl::DispData(int16_t Row) {
+    const Options& opt = program_.options();
+    model::DataIo& data = program_.dataIo();
+    Form1& panel = *program_.form1();
+    const model::FareRow& row = data.row(Row);
+    const unsigned generation = ++displayGeneration_;
+
+    // 1-2. The fares and the information numbers.
+    for (const model::CellWrite& w : model::stopCells(row, Row, data.SectionNumber, Check2->value() == 1,
+                                                      data.RouteNumber, opt.infoNumberCells()))
+        panel.Degit[static_cast<size_t>(w.cell)]->setValue(shown(w.value));
+
+    // 3. Ticket date.
+    QString D;
+    switch (opt.ticketDateMode()) {
+    case Options::TicketDate::Today: D = platform::clock().now().date().toString(QStringLiteral("MM-dd-yyyy")); break;
+    case Options::TicketDate::AtReset: D = TicketDate; break;
+    case Options::TicketDate::Fixed: D = opt.fixedTicketDate(); break;
+    case Options::TicketDate::None: break;
+    }
+
+    // 4. Ticket preview.
+    picSeirikenPrev->clear();
+    if (opt.previewOn()) {
+        QString name = row.Name;
+        {
+            QPainter dc(&picSeirikenPrev->image());
+            const QString time = platform::clock().now().time().toString(QStringLiteral("HH:mm:ss"));
+            bool ok = false;
+            const int32_t route = data.RouteNumber.trimmed().toInt(&ok);
+            platform::ZK4_DrawSeiriken(opt.pluginPath(), &dc, name, D, time, ok ? route : 0, row.TicketNumber, Row,
+                                       static_cast<int16_t>(Combo1->listIndex()));
+        }
+        if (name != row.Name) data.SetFareCell(Row, 1, name);
+        picSeirikenPrev->update();
+    }
+
+    // 5. Let the cells and the preview paint before the name.
+    platform::DoEvents();
+    // A display that ran meanwhile (a step queued during the reset's pause, say)
+    // has shown a later stop, fares and name together; drawing this stop's name
+    // now would pair it with that stop's fares.
+    if (generation != displayGeneration_) return;
+
+    // 6. Stop name.
+    elements::ChimeiCtl_DX& c = *panel.ChimeiCtl;
+    const int16_t P = opt.prefixMode();
+    if (!model::rowCarriesPrefix(Row)) {
+        c.setTsugiwaMode(0);
+        c.SetChimei(row.Name);
+        c.setTsugiwaMode(P);
+    } else {
+        c.setTsugiwaMode(P);
+        c.SetChimei(row.Name);
+    }
+}
+
+} // namespace windows

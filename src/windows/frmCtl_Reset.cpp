@@ -1,0 +1,88 @@
+// "リセット": sets the entered route and section, loads the route's fare data,
+// runs the panel's start-up ritual and shows the first stop.
+#include "model/DataIo.h"
+#include "model/RouteLoad.h"
+#include "platform/Services.h"
+#include "sound/mdlSndAPI.h"
+#include "windows/Form1.h"
+#include "windows/Program.h"
+#include "windows/frmCtl.h"
+
+namespace windows {
+
+namespace {
+
+QString joinedSelection(const auto& lists) {
+    QString s;
+    for (DigitList* l : lists) s += l->text();
+    return s;
+}
+
+} // namespace
+
+void frmCtl::Command1_Click(int Index) {
+    // The keypad's リセット takes what was typed on the keypad, the list frame's
+    // the selected digits.
+    if (Index == 1)
+        resetRoute(keypadRoute_, keypadSection_);
+    else
+        resetRoute(joinedSelection(List2), joinedSelection(List3));
+}
+
+void frmCtl::resetRoute(const QString& routeText, const QString& sectionText) {
+    const Options& opt = program_.options();
+    model::DataIo& data = program_.dataIo();
+    Form1& panel = *program_.form1();
+
+    sound::PlaySoundFile(opt.soundFile(0), QStringLiteral("S1"), 0, 0);
+
+    data.RouteNumber = routeText;
+    data.SectionNumber = model::sectionFromText(sectionText);
+    const QString K = model::routeKey(routeText);
+
+    try {
+        program_.tape().LoadAnnouncementData(opt.announceFolder(), K);
+        model::LoadedRoute route;
+        try {
+            route = model::loadRoute(model::fareFilePath(opt.fareFolder(), K), data.SectionNumber);
+        } catch (const model::RouteRefused& e) {
+            // The count is stored even when the file is refused.
+            if (e.count()) data.RowCount = *e.count();
+            platform::MsgBox(e.message());
+            return;
+        }
+        data.RowCount = route.count;
+        // The table changes only once the whole file has been accepted.
+        data.setRows(std::move(route));
+        data.CurrentRow = static_cast<int16_t>(data.SectionNumber - 1);
+
+        elements::ChimeiCtl_DX& name = *panel.ChimeiCtl;
+        const int16_t prefixMode = name.TsugiwaMode();
+        name.setTsugiwaMode(0);
+        name.SetChimei(QStringLiteral("系統選別中"));
+        name.setTsugiwaMode(prefixMode);
+
+        for (int i = 1; i <= 30; ++i) panel.Degit[static_cast<size_t>(i)]->ResetDegit(true);
+
+        platform::DoEvents();
+        platform::clock().sleepMs(3000);
+
+        for (int i = 1; i <= 30; ++i) panel.Degit[static_cast<size_t>(i)]->setValue(elements::DegitValue(0));
+
+        Command2[0]->setEnabled(true);
+        Command2[1]->setEnabled(true);
+        Check1->setEnabled(true);
+
+        if (opt.ticketDateMode() == Options::TicketDate::Fixed)
+            TicketDate = opt.fixedTicketDate();
+        else
+            TicketDate = platform::clock().now().date().toString(QStringLiteral("MM-dd-yyyy"));
+
+        name.setTsugiwaMode(prefixMode);
+        DispData(static_cast<int16_t>(data.CurrentRow + 1));
+    } catch (const platform::RuntimeError& e) {
+        platform::MsgBox(e.description());
+    }
+}
+
+} // namespace windows

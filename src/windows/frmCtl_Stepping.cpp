@@ -1,0 +1,51 @@
+// Data forward and back, and the display clear.
+#include "model/DataIo.h"
+#include "sound/mdlSndAPI.h"
+#include "windows/Form1.h"
+#include "windows/Program.h"
+#include "windows/frmCtl.h"
+
+namespace windows {
+
+void frmCtl::Command2_Click(int Index) {
+    model::DataIo& data = program_.dataIo();
+    const Options& opt = program_.options();
+    if (Index == 0) {
+        if (data.CurrentRow <= 0) return;
+        --data.CurrentRow;
+    } else {
+        const int shown = data.CurrentRow + 1;
+        if (shown >= data.RowCount || shown >= model::DataIo::MaxRows) return;
+        ++data.CurrentRow;
+    }
+    const int16_t R = static_cast<int16_t>(data.CurrentRow + 1);
+
+    if (const std::optional<QString> chime = opt.chimeFor(data.row(R).column(opt.stepSoundColumn())))
+        sound::PlaySoundFile(*chime, QStringLiteral("S2"), opt.stepSoundSync() ? -1 : 0, 0);
+
+    DispData(R);
+}
+
+std::array<QWidget*, 5> frmCtl::lockedWhileCleared() const {
+    return {Frame1[0], Frame1[1], Command2[0], Command2[1], Frame6};
+}
+
+void frmCtl::Check1_Click() {
+    Form1& panel = *program_.form1();
+    if (Check1->value() == 1) {
+        panel.ChimeiCtl->SetChimei(QString());
+        for (int i = 1; i <= 30; ++i) panel.Degit[static_cast<size_t>(i)]->ResetDegit(false);
+        panel.Timer1->stop();
+        panel.TimeDegit[0]->setValue(elements::DegitValue(QString()));
+        panel.TimeDegit[1]->setValue(elements::DegitValue(QString()));
+        for (QWidget* w : lockedWhileCleared()) w->setEnabled(false);
+        grpM_Tape->setEnabled(false);
+    } else {
+        for (QWidget* w : lockedWhileCleared()) w->setEnabled(true);
+        if (panel.TimeDegit[0]->isVisibleTo(&panel)) panel.Timer1->start();
+        grpM_Tape->setEnabled(program_.tape().SpeechAvailable());
+        DispData(static_cast<int16_t>(program_.dataIo().CurrentRow + 1));
+    }
+}
+
+} // namespace windows

@@ -1,0 +1,126 @@
+#include "ProgramFixture.h"
+
+#include <QTest>
+
+using namespace testing_support;
+
+class Entry : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        for (int i : {0, 1}) {
+            QFile f(services->dir.path() + QStringLiteral("/click%1.wav").arg(i));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            sound[i] = f.fileName();
+            opt().txtSelectSound[static_cast<size_t>(i)]->setText(sound[i]);
+        }
+        services->media.commands.clear();
+    }
+    // The files opened on S1, in order.
+    std::vector<QString> clicks() {
+        std::vector<QString> out;
+        for (const QString& c : services->media.commands)
+            if (c.startsWith("open ")) out.push_back(c == "open \"" + sound[0] + "\" type waveaudio alias MFD-3010S1 wait" ? "0" : "1");
+        return out;
+    }
+    QString sound[2];
+};
+
+TEST_F(Entry, KeypadFillsTheSectionFirstAndHonoursTheLimits) {
+    for (int d : {4, 5, 6, 7}) ctl().CommandButton1_Click(d);
+    EXPECT_EQ(ctl().Label2[2]->text(), "456"); // the fourth digit is ignored
+    ctl().CommandButton1_Click(10);
+    for (int d : {1, 2, 3, 4, 5, 6}) ctl().CommandButton1_Click(d);
+    EXPECT_EQ(ctl().Label2[0]->text(), "12345");
+    EXPECT_EQ(ctl().Label2[2]->text(), "456"); // the other read-out is kept
+    EXPECT_EQ(clicks(), std::vector<QString>(11, "1")); // every key clicks, ignored ones too
+    ctl().CommandButton1_Click(10);
+    EXPECT_EQ(ctl().Label2[0]->text(), QString());
+    ctl().CommandButton1_Click(10);
+    EXPECT_EQ(ctl().KeypadTarget, -1);
+    ctl().CommandButton1_Click(11);
+    EXPECT_EQ(ctl().Label2[2]->text(), QString());
+    EXPECT_EQ(ctl().KeypadTarget, 0);
+}
+
+TEST_F(Entry, KeypadRouteAndSectionReachTheReset) {
+    writeRoute("12", makeRoute(5));
+    for (int k : {10, 1, 2, 11, 3}) ctl().CommandButton1_Click(k);
+    ctl().Command1_Click(1);
+    EXPECT_EQ(data().RouteNumber, "12");
+    EXPECT_EQ(data().SectionNumber, 3);
+}
+
+TEST_F(Entry, ListsGiveTheirSelectedDigitsAndClick) {
+    writeRoute("5", makeRoute(3));
+    writeRoute("0", makeRoute(3));
+    ctl().List2[4]->setListIndex(5);
+    ctl().List3[0]->setListIndex(0);
+    QCoreApplication::processEvents(); // taking the focus selects nothing by itself
+    EXPECT_EQ(clicks(), (std::vector<QString>{"1", "0"})); // route lists click 1, section lists 0
+    services->media.commands.clear();
+    ctl().Command1_Click(0);
+    EXPECT_EQ(data().RouteNumber, "5");
+    EXPECT_EQ(data().SectionNumber, 1);
+    EXPECT_EQ(clicks(), std::vector<QString>{"0"}); // the reset's own sound
+    for (int i = 0; i < 5; ++i) ctl().List2[i]->setListIndex(0);
+    ctl().Command1_Click(0);
+    EXPECT_EQ(data().RouteNumber, "00000");
+    EXPECT_EQ(stopName(), QStringLiteral("停留所1")); // read from 0.hy3
+    EXPECT_TRUE(services->messages.shown.empty());
+}
+
+TEST_F(Entry, DigitListsStepByClickWheelAndKeys) {
+    windows::DigitList& l = *ctl().List2[0];
+    EXPECT_EQ(l.listIndex(), -1);
+    QTest::mouseClick(l.viewport(), Qt::LeftButton);
+    EXPECT_EQ(l.text(), "0");
+    QTest::mouseClick(l.viewport(), Qt::LeftButton);
+    EXPECT_EQ(l.text(), "1");
+    QTest::mouseClick(l.viewport(), Qt::RightButton);
+    QTest::mouseClick(l.viewport(), Qt::RightButton);
+    EXPECT_EQ(l.text(), "9");
+    QTest::keyClick(&l, Qt::Key_4);
+    EXPECT_EQ(l.text(), "4");
+    QTest::keyClick(&l, Qt::Key_Down);
+    EXPECT_EQ(l.text(), "5");
+    EXPECT_EQ(clicks().size(), 6u);
+}
+
+TEST_F(Entry, DoubleClickOnTheFrameBackgroundSwitchesFrames) {
+    EXPECT_EQ(ctl().frontEntryFrame(), 0);
+    EXPECT_TRUE(ctl().Frame1[0]->isVisible());
+    // A double-click on a control in the frame does not count.
+    QTest::mouseDClick(ctl().Label5, Qt::LeftButton);
+    QTest::mouseDClick(ctl().Command1[0], Qt::LeftButton);
+    EXPECT_EQ(ctl().frontEntryFrame(), 0);
+    QTest::mouseDClick(ctl().Frame1[0], Qt::LeftButton, {}, QPoint(120, 150));
+    EXPECT_EQ(ctl().frontEntryFrame(), 1);
+    EXPECT_EQ(ctl().EntryFrameIndex, 0);
+    EXPECT_TRUE(ctl().Frame1[1]->isVisible());
+    EXPECT_FALSE(ctl().Frame1[0]->isVisible());
+    QTest::mouseDClick(ctl().Frame1[1], Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_EQ(ctl().frontEntryFrame(), 0);
+    EXPECT_EQ(ctl().EntryFrameIndex, 1);
+    ctl().Frame1_DblClick(2);
+    EXPECT_EQ(ctl().frontEntryFrame(), 0);
+}
+
+TEST_F(Entry, ControlsSitWhereTheOperatorExpectsThem) {
+    EXPECT_EQ(ctl().size(), QSize(353, 174));
+    EXPECT_EQ(ctl().windowTitle(), QStringLiteral("集中操作盤"));
+    EXPECT_EQ(ctl().Frame1[0]->geometry(), QRect(2, -4, 133, 175));
+    EXPECT_EQ(ctl().Frame1[1]->geometry(), QRect(2, -4, 133, 175));
+    EXPECT_EQ(ctl().List2[3]->geometry(), QRect(45, 61, 31, 21));
+    EXPECT_EQ(ctl().CommandButton1[0]->geometry(), QRect(22, 121, 30, 27));
+    EXPECT_EQ(ctl().CommandButton1[9]->geometry(), QRect(86, 38, 30, 26));
+    EXPECT_EQ(ctl().CommandButton1[11]->text(), QStringLiteral("区間"));
+    EXPECT_EQ(ctl().CommandButton1[10]->faceColor(), 0x0000FFFFu);
+    EXPECT_EQ(ctl().CommandButton1[5]->faceColor(), 0x00E0E0E0u);
+    EXPECT_FALSE(ctl().CommandButton1[5]->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(ctl().CommandButton1[5]->mask().contains(QPoint(15, 13)));
+    EXPECT_EQ(ctl().Command2[1]->geometry(), QRect(182, 33, 46, 50));
+    EXPECT_EQ(ctl().Check2->geometry(), QRect(7, 75, 101, 18));
+    // The route lists overlap so that each shows only its digit.
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(ctl().List2[i]->x() - ctl().List2[i - 1]->x(), 13);
+}
