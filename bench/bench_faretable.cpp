@@ -12,7 +12,8 @@ QByteArray route301() {
     for (int r = 0; r < 301; ++r) {
         rows[static_cast<size_t>(r)].Name = QStringLiteral("若葉台ニュータウン中央%1").arg(r);
         rows[static_cast<size_t>(r)].TicketNumber = static_cast<int16_t>(r + 1);
-        for (int c = 0; c < 150; ++c) rows[static_cast<size_t>(r)].Data[static_cast<size_t>(c)] = static_cast<int16_t>(160 + r + c);
+        for (int c = 0; c < 150; ++c)
+            rows[static_cast<size_t>(r)].Data[static_cast<size_t>(c)] = static_cast<int16_t>(160 + r + c);
     }
     return model::Hy3Format::write(rows);
 }

@@ -30,14 +30,16 @@ int csvToHy3(const QString& in, const QString& out) {
         ++lineNo;
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         const QStringList fields = line.split(QLatin1Char(','));
-        if (fields.size() > 152) return fail(QStringLiteral("%1:%2: more than 150 data columns").arg(in).arg(lineNo));
+        if (fields.size() > 152)
+            return fail(QStringLiteral("%1:%2: more than 150 data columns").arg(in).arg(lineNo));
         model::FareRow row;
         row.Name = fields[0].trimmed();
         for (int i = 1; i < fields.size(); ++i) {
             bool ok = false;
             const int v = fields[i].trimmed().isEmpty() ? 0 : fields[i].trimmed().toInt(&ok);
             if (!fields[i].trimmed().isEmpty() && (!ok || v < -32768 || v > 32767))
-                return fail(QStringLiteral("%1:%2: column %3 is not a 16-bit number").arg(in).arg(lineNo).arg(i));
+                return fail(
+                    QStringLiteral("%1:%2: column %3 is not a 16-bit number").arg(in).arg(lineNo).arg(i));
             if (i == 1)
                 row.TicketNumber = static_cast<int16_t>(v);
             else
@@ -45,7 +47,8 @@ int csvToHy3(const QString& in, const QString& out) {
         }
         rows.push_back(row);
     }
-    if (rows.size() > 301) return fail(QStringLiteral("%1 stops: a route holds at most 301").arg(rows.size()));
+    if (rows.size() > 301)
+        return fail(QStringLiteral("%1 stops: a route holds at most 301").arg(rows.size()));
     QFile o(out);
     if (!o.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write %1").arg(out));
     o.write(model::Hy3Format::write(rows));
@@ -64,8 +67,10 @@ int dump(const QString& in) {
     for (const model::FareRow& row : c.records) {
         out << row.Name << "," << row.TicketNumber;
         int last = 149;
-        while (last >= 0 && row.Data[static_cast<size_t>(last)] == 0) --last;
-        for (int i = 0; i <= last; ++i) out << "," << row.Data[static_cast<size_t>(i)];
+        while (last >= 0 && row.Data[static_cast<size_t>(last)] == 0)
+            --last;
+        for (int i = 0; i <= last; ++i)
+            out << "," << row.Data[static_cast<size_t>(i)];
         out << "\n";
     }
     return c.truncated ? 1 : 0;

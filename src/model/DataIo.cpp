@@ -6,7 +6,9 @@ using platform::RuntimeError;
 
 namespace model {
 
-DataIo::DataIo() { ClearFareTable(); }
+DataIo::DataIo() {
+    ClearFareTable();
+}
 
 const FareRow& DataIo::row(int r) const {
     if (r < 1 || r > MaxRows) throw RuntimeError(platform::err::SubscriptOutOfRange);
@@ -14,7 +16,8 @@ const FareRow& DataIo::row(int r) const {
 }
 
 void DataIo::ClearFareTable() {
-    for (FareRow& r : table_) r = FareRow{};
+    for (FareRow& r : table_)
+        r = FareRow{};
 }
 
 FareRow& DataIo::checkedRow(int Row, int Column) {
@@ -48,14 +51,17 @@ void DataIo::SetFareCell(int Row, int Column, int Value) {
         r.Data[static_cast<size_t>(Column - 3)] = static_cast<int16_t>(Value);
 }
 
-void DataIo::loadRecords(const QByteArray& fileBytes) { setRows(readRecords(fileBytes)); }
+void DataIo::loadRecords(const QByteArray& fileBytes) {
+    setRows(readRecords(fileBytes));
+}
 
 void DataIo::setRows(LoadedRoute&& route) {
     // Every row of the new route replaces the old one whole; the rows after it
     // end up empty.
     const int n = std::min<int>(static_cast<int>(route.rows.size()), MaxRows);
     for (int i = 1; i <= MaxRows; ++i)
-        table_[static_cast<size_t>(i)] = i <= n ? std::move(route.rows[static_cast<size_t>(i - 1)]) : FareRow{};
+        table_[static_cast<size_t>(i)] =
+            i <= n ? std::move(route.rows[static_cast<size_t>(i - 1)]) : FareRow{};
 }
 
 } // namespace model

@@ -10,7 +10,7 @@
 namespace model {
 
 class DataIo {
-public:
+  public:
     static constexpr int MaxRows = 301;
 
     DataIo();
@@ -38,7 +38,7 @@ public:
     int16_t SectionNumber = 0;
     QString RouteNumber;
 
-private:
+  private:
     FareRow& checkedRow(int Row, int Column);
     std::array<FareRow, MaxRows + 1> table_;
 };

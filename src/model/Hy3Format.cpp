@@ -7,7 +7,7 @@ namespace model {
 namespace {
 
 class Reader {
-public:
+  public:
     explicit Reader(const QByteArray& b) : b_(b) {}
     bool atEnd() const { return pos_ >= b_.size(); }
     bool u16(uint16_t& v) {
@@ -33,7 +33,7 @@ public:
         return take == n;
     }
 
-private:
+  private:
     const QByteArray& b_;
     qsizetype pos_ = 0;
 };
@@ -71,7 +71,8 @@ Hy3Contents Hy3Format::parse(const QByteArray& bytes, int limit) {
         bool complete = r.u16(len) && r.bytes(len, name);
         row.Name = platform::Cp932::decode(name);
         complete = complete && r.i16(row.TicketNumber);
-        for (int k = 0; complete && k < 150; ++k) complete = r.i16(row.Data[k]);
+        for (int k = 0; complete && k < 150; ++k)
+            complete = r.i16(row.Data[k]);
         c.records.push_back(std::move(row));
         if (!complete) {
             c.truncated = true;
@@ -94,7 +95,8 @@ QByteArray Hy3Format::write(const std::vector<FareRow>& rows, int16_t count) {
         putU16(out, static_cast<uint16_t>(name.size()));
         out.append(name);
         putU16(out, static_cast<uint16_t>(row.TicketNumber));
-        for (int16_t v : row.Data) putU16(out, static_cast<uint16_t>(v));
+        for (int16_t v : row.Data)
+            putU16(out, static_cast<uint16_t>(v));
     }
     return out;
 }

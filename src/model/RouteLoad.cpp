@@ -36,7 +36,9 @@ int16_t sectionFromText(const QString& text) {
     return static_cast<int16_t>(section);
 }
 
-QString routeKey(const QString& routeText) { return QString::number(numericValue(routeText)); }
+QString routeKey(const QString& routeText) {
+    return QString::number(numericValue(routeText));
+}
 
 QString fareFilePath(const QString& completedFolder, const QString& routeKey) {
     return completedFolder + routeKey + QStringLiteral(".hy3");
@@ -53,11 +55,12 @@ LoadedRoute readRecords(const QByteArray& fileBytes) {
     if (n > DataIo::MaxRows) throw RuntimeError(err::SubscriptOutOfRange);
     Hy3Contents contents = Hy3Format::parse(fileBytes, n);
     if (contents.complete < n)
-        throw RuntimeError(err::InputPastEnd,
-                           QStringLiteral("運賃データファイルが途中で終わっています（%1件のうち%2件しか読めません）。"
-                                          "\r\n  解決法：ファイルを作り直して下さい.")
-                               .arg(n)
-                               .arg(contents.complete));
+        throw RuntimeError(
+            err::InputPastEnd,
+            QStringLiteral("運賃データファイルが途中で終わっています（%1件のうち%2件しか読めません）。"
+                           "\r\n  解決法：ファイルを作り直して下さい.")
+                .arg(n)
+                .arg(contents.complete));
     LoadedRoute route;
     route.count = n;
     route.rows = std::move(contents.records);
@@ -72,7 +75,8 @@ LoadedRoute loadRoute(const QString& path, int16_t section) {
         bytes = platform::readRegularFile(path, MaxFareFileBytes);
     } catch (const RuntimeError& e) {
         if (e.number() == err::FileNotFound)
-            throw RouteRefused(e.number(), QStringLiteral("指定した系統のデータがありません..."), std::nullopt);
+            throw RouteRefused(e.number(), QStringLiteral("指定した系統のデータがありません..."),
+                               std::nullopt);
         throw RouteRefused(e.number(), e.description(), std::nullopt);
     }
 
@@ -84,7 +88,8 @@ LoadedRoute loadRoute(const QString& path, int16_t section) {
     if (n == -32768) throw RouteRefused(err::Overflow, RuntimeError::describe(err::Overflow), n);
     if (n - 1 < section)
         throw RouteRefused(0,
-                           QStringLiteral("指定した区間はデータの数よりも多いです...") + QStringLiteral("\r\n") +
+                           QStringLiteral("指定した区間はデータの数よりも多いです...") +
+                               QStringLiteral("\r\n") +
                                QStringLiteral("  解決法：正しい区間を入力して下さい."),
                            n);
     try {

@@ -2,7 +2,9 @@
 
 namespace model {
 
-int lateNightFare(int16_t fare) { return fare == -1 ? -1 : 2 * static_cast<int>(fare); }
+int lateNightFare(int16_t fare) {
+    return fare == -1 ? -1 : 2 * static_cast<int>(fare);
+}
 
 std::vector<CellWrite> stopCells(const FareRow& row, int rowNumber, int section, bool lateNight,
                                  const QString& routeNumber, const InfoNumbers& info) {
@@ -15,7 +17,8 @@ std::vector<CellWrite> stopCells(const FareRow& row, int rowNumber, int section,
         writes.push_back({info.stopOrderCell, info.countFromZero ? rowNumber - 1 : rowNumber});
     if (info.ticketNumber) writes.push_back({info.ticketNumberCell, static_cast<int>(row.TicketNumber)});
     if (info.routeNumber) writes.push_back({info.routeNumberCell, routeNumber});
-    if (info.dataColumn) writes.push_back({info.dataColumnCell, static_cast<int>(row.column(info.dataColumnNumber))});
+    if (info.dataColumn)
+        writes.push_back({info.dataColumnCell, static_cast<int>(row.column(info.dataColumnNumber))});
     return writes;
 }
 

@@ -45,7 +45,9 @@ std::vector<CellWrite> stopCells(const FareRow& row, int rowNumber, int section,
                                  const QString& routeNumber, const InfoNumbers& info);
 
 // The route's first row never carries the next-stop prefix.
-inline bool rowCarriesPrefix(int rowNumber) { return rowNumber >= 2; }
+inline bool rowCarriesPrefix(int rowNumber) {
+    return rowNumber >= 2;
+}
 
 // The stepping chime: the one sound (index 7) or, chosen by a data column's
 // value 1..3, sound 8..10; any other value plays nothing.

@@ -14,6 +14,8 @@ inline uint32_t fromQColor(const QColor& c) {
     return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
            (static_cast<uint32_t>(c.blue()) << 16);
 }
-inline QRgb toRgb(uint32_t bbggrr) { return toQColor(bbggrr).rgb(); }
+inline QRgb toRgb(uint32_t bbggrr) {
+    return toQColor(bbggrr).rgb();
+}
 
 } // namespace platform

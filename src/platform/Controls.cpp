@@ -12,7 +12,9 @@
 
 namespace platform {
 
-void place(QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); }
+void place(QWidget* w, int x, int y, int width, int height) {
+    w->setGeometry(x, y, width, height);
+}
 
 void setBackColor(QWidget* w, uint32_t colour) {
     QPalette p = w->palette();
@@ -49,7 +51,9 @@ void CommandButton::setRoundShape(int x1, int y1, int x2, int y2, int w, int h) 
     setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
-void CommandButton::clearShape() { clearMask(); }
+void CommandButton::clearShape() {
+    clearMask();
+}
 
 // ---- ButtonControl
 
@@ -66,7 +70,9 @@ ButtonControl::ButtonControl(QAbstractButton* inner, bool toggle, const QString&
     button_->setFocusPolicy(Qt::TabFocus);
 }
 
-void ButtonControl::resizeEvent(QResizeEvent*) { button_->setGeometry(rect()); }
+void ButtonControl::resizeEvent(QResizeEvent*) {
+    button_->setGeometry(rect());
+}
 
 // ---- CheckBox
 
@@ -141,7 +147,6 @@ void OptionButton::setValue(bool selected) {
     }
 }
 
-
 // ---- lists
 
 void checkListIndex(int index, int count) {
@@ -187,7 +192,9 @@ HScrollBar::HScrollBar(int min, int max, int value, QWidget* parent)
     });
 }
 
-int HScrollBar::toInner(int v) const { return min_ <= max_ ? v - min_ : min_ - v; }
+int HScrollBar::toInner(int v) const {
+    return min_ <= max_ ? v - min_ : min_ - v;
+}
 
 int HScrollBar::value() const {
     int inner = QScrollBar::value();

@@ -27,7 +27,7 @@ void setForeColor(QWidget* w, uint32_t colour);
 
 class CommandButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
     void setFaceColor(uint32_t colour);
     uint32_t faceColor() const { return face_; }
@@ -36,7 +36,7 @@ public:
     void setRoundShape(int x1, int y1, int x2, int y2, int w, int h);
     void clearShape();
 
-private:
+  private:
     uint32_t face_ = 0x00E0E0E0;
 };
 
@@ -44,10 +44,10 @@ private:
 // a round button, or a checkable push button for the toggle-button look).
 class ButtonControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     QAbstractButton* button() const { return button_; }
 
-protected:
+  protected:
     // inner is a QCheckBox or QRadioButton; toggle replaces it by a checkable push button.
     ButtonControl(QAbstractButton* inner, bool toggle, const QString& caption, QWidget* parent);
     void resizeEvent(QResizeEvent*) override;
@@ -58,7 +58,7 @@ protected:
 // A check box, drawn as a box or as a toggle button.
 class CheckBox : public ButtonControl {
     Q_OBJECT
-public:
+  public:
     enum class Look { Box, ToggleButton };
     CheckBox(const QString& caption, Look look, QWidget* parent = nullptr);
     int value() const { return value_; }
@@ -66,17 +66,17 @@ public:
     void setValue(int v);
     void setFaceColor(uint32_t colour);
 
-signals:
+  signals:
     void Click();
 
-private:
+  private:
     int value_ = 0;
 };
 
 // An option button; the option buttons of one container form a group.
 class OptionButton : public ButtonControl {
     Q_OBJECT
-public:
+  public:
     enum class Look { Round, ToggleButton };
     OptionButton(const QString& caption, Look look, QWidget* parent = nullptr);
     bool value() const { return value_; }
@@ -84,10 +84,10 @@ public:
     int16_t storedValue() const { return value_ ? -1 : 0; }
     void setValue(bool selected);
 
-signals:
+  signals:
     void Click();
 
-private:
+  private:
     bool value_ = false;
 };
 
@@ -96,39 +96,39 @@ void checkListIndex(int index, int count);
 
 class ListBox : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit ListBox(QWidget* parent = nullptr);
     int listIndex() const { return currentRow(); }
     void setListIndex(int index);
     QString text() const;
 
-signals:
+  signals:
     void Click();
 };
 
 class DropDownList : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit DropDownList(QWidget* parent = nullptr);
     int listIndex() const { return currentIndex(); }
     void setListIndex(int index);
 
-signals:
+  signals:
     void Click();
 };
 
 // Min may be larger than Max: the minimum then sits at the right end.
 class HScrollBar : public QScrollBar {
     Q_OBJECT
-public:
+  public:
     HScrollBar(int min, int max, int value, QWidget* parent = nullptr);
     int value() const;
     void setValue(int v);
 
-signals:
+  signals:
     void Change();
 
-private:
+  private:
     int toInner(int v) const;
     int min_, max_;
     int last_;
@@ -136,7 +136,7 @@ private:
 
 class Label : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit Label(const QString& caption = QString(), QWidget* parent = nullptr);
     void setTransparent(bool transparent);
     void setBorder(bool single);
@@ -145,20 +145,20 @@ public:
 // A frame; DblClick is raised only by a double-click on its own background.
 class Frame : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit Frame(const QString& caption = QString(), QWidget* parent = nullptr);
     void setCaption(const QString& caption);
     QString caption() const { return caption_; }
     void setCaptionColor(uint32_t colour);
 
-signals:
+  signals:
     void DblClick();
 
-protected:
+  protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     QString caption_;
     QColor captionColor_ = Qt::white;
 };
@@ -166,25 +166,25 @@ private:
 // A picture surface with a persistent image: what is drawn stays until cleared.
 class PictureBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent = nullptr);
     QImage& image() { return image_; }
     void setBackColor(uint32_t colour);
     uint32_t backColor() const { return back_; }
     void clear();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
-private:
+  private:
     QImage image_;
     uint32_t back_ = 0x00FFFFFF;
 };
 
 class TextBox : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TextBox(QWidget* parent = nullptr);
 };
 

@@ -7,7 +7,7 @@ namespace platform {
 // Code page 932 (the Shift_JIS family as Windows writes it) through glibc's iconv.
 // The encoding name is "CP932": plain SHIFT_JIS lacks ①, ㈱, ～ and 髙.
 class Cp932 {
-public:
+  public:
     // Characters code page 932 cannot hold become '?'.
     static QByteArray encode(const QString& text);
     // Bytes that do not decode become U+FFFD; a lone lead byte at the end too.

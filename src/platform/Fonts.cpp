@@ -11,7 +11,9 @@ QString fontFamilyFor(const QString& faceName) {
     return faceName;
 }
 
-int pointsToPixels(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+int pointsToPixels(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
 
 QFont makeFont(const QString& faceName, double points, bool bold) {
     QFont f(fontFamilyFor(faceName));

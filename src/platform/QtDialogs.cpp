@@ -88,9 +88,11 @@ int QtResourceDialogs::datePicker(QWidget* owner, DateRecord& date) {
 
 int QtResourceDialogs::colourPicker(QWidget* owner, uint32_t& colour, uint32_t custom[17]) {
     // Qt offers 16 custom-colour slots; the 17th entry keeps the last colour chosen.
-    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, toQColor(custom[i]));
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, toQColor(custom[i]));
     QColor c = QColorDialog::getColor(toQColor(colour), owner, QStringLiteral("色の設定"));
-    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) custom[i] = fromQColor(QColorDialog::customColor(i));
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
+        custom[i] = fromQColor(QColorDialog::customColor(i));
     if (!c.isValid()) return 0;
     colour = fromQColor(c);
     custom[16] = colour;

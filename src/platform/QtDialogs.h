@@ -5,8 +5,9 @@ namespace platform {
 
 // The resource library's dialogs as real Qt dialogs.
 class QtResourceDialogs : public ResourceDialogs {
-public:
-    int digitFormat(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& shift, int16_t& fillZero) override;
+  public:
+    int digitFormat(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& shift,
+                    int16_t& fillZero) override;
     void versionText(QWidget* owner, const QString& text) override;
     int datePicker(QWidget* owner, DateRecord& date) override;
     int colourPicker(QWidget* owner, uint32_t& colour, uint32_t custom[17]) override;

@@ -22,7 +22,9 @@ int32_t Call_dlg110(QWidget* owner, int32_t, const QString& text) {
     return 1;
 }
 
-int32_t Call_dlg111(QWidget* owner, DateRecord& date) { return services().dialogs->datePicker(owner, date); }
+int32_t Call_dlg111(QWidget* owner, DateRecord& date) {
+    return services().dialogs->datePicker(owner, date);
+}
 
 int32_t Zk3ChooseColor(QWidget* owner, uint32_t& colour, uint32_t custColors[17]) {
     uint32_t c = colour;
@@ -36,11 +38,17 @@ QString Zk3FileDlg(QWidget* owner, int32_t, const QString& filter, const QString
     return services().dialogs->openFile(owner, filter, initialName, title);
 }
 
-QString Zk3FolderDlg(QWidget* owner, const QString& title) { return services().dialogs->folder(owner, title); }
+QString Zk3FolderDlg(QWidget* owner, const QString& title) {
+    return services().dialogs->folder(owner, title);
+}
 
-QString GetOsInfo() { return QSysInfo::prettyProductName(); }
+QString GetOsInfo() {
+    return QSysInfo::prettyProductName();
+}
 
-int32_t LenB_ASCII(const QString& text) { return static_cast<int32_t>(Cp932::encode(text).size()); }
+int32_t LenB_ASCII(const QString& text) {
+    return static_cast<int32_t>(Cp932::encode(text).size());
+}
 
 QByteArray MidB(const QByteArray& bytes, int32_t first, int32_t count) {
     if (first < 1 || count <= 0 || first > bytes.size()) return {};
@@ -57,8 +65,8 @@ int32_t ZK4_GetPlgInfo(const QString&, PluginInfoRecord& info) {
 }
 void ZK4_SetPlgComment(const QString&, QPlainTextEdit*) {}
 void ZK4_SetCorpAddList(const QString&, QComboBox*) {}
-int32_t ZK4_DrawSeiriken(const QString&, QPainter*, QString&, const QString&, const QString&, int32_t, int16_t,
-                         int16_t, int16_t) {
+int32_t ZK4_DrawSeiriken(const QString&, QPainter*, QString&, const QString&, const QString&, int32_t,
+                         int16_t, int16_t, int16_t) {
     return 0;
 }
 

@@ -10,7 +10,7 @@ namespace platform {
 // invalid picture (481), ...  Handlers that report failures show number() and
 // description(); the description is Japanese, as the operator reads it.
 class RuntimeError : public std::exception {
-public:
+  public:
     explicit RuntimeError(int number);
     RuntimeError(int number, QString description);
 
@@ -21,7 +21,7 @@ public:
     // The standard description of a failure number ("" for numbers we do not name).
     static QString describe(int number);
 
-private:
+  private:
     int number_;
     QString description_;
     std::string utf8_;

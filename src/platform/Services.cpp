@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 class SystemClock : public Clock {
-public:
+  public:
     SystemClock() { timer_.start(); }
     QDateTime now() override { return QDateTime::currentDateTime(); }
     void sleepMs(int ms) override {
@@ -27,22 +27,32 @@ public:
     }
     double monotonicMs() override { return static_cast<double>(timer_.nsecsElapsed()) / 1e6; }
 
-private:
+  private:
     QElapsedTimer timer_;
 };
 
 class QtMessageBoxes : public MessageBoxes {
-public:
+  public:
     int show(QWidget* owner, const MessageRequest& r) override {
         QMessageBox box(owner);
         box.setWindowTitle(r.title);
         box.setText(QString(r.text).replace("\r\n", "\n"));
         switch (r.flags & mb::IconMask) {
-        case mb::Critical: box.setIcon(QMessageBox::Critical); break;
-        case mb::Question: box.setIcon(QMessageBox::Question); break;
-        case mb::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case mb::Information: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case mb::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case mb::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case mb::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case mb::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         if ((r.flags & mb::ButtonsMask) == mb::YesNo) {
             QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
@@ -58,7 +68,7 @@ public:
 };
 
 class SilentMedia : public MediaControl {
-public:
+  public:
     void sendString(const QString&) override {}
 };
 
@@ -98,7 +108,9 @@ ServicesScope::ServicesScope(const Services& r) : saved_(services()) {
     if (!r.location.baseName.isEmpty()) s.location = r.location;
 }
 
-ServicesScope::~ServicesScope() { current() = saved_; }
+ServicesScope::~ServicesScope() {
+    current() = saved_;
+}
 
 const QString& ApplicationTitle() {
     static const QString title = QStringLiteral("ミルタスDad4");
@@ -107,10 +119,13 @@ const QString& ApplicationTitle() {
 
 int MsgBox(const QString& text, int flags, const QString& title, QWidget* owner) {
     MessageRequest r{text, flags, title.isEmpty() ? ApplicationTitle() : title};
-    if (!owner && qobject_cast<QApplication*>(QCoreApplication::instance())) owner = QApplication::activeWindow();
+    if (!owner && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        owner = QApplication::activeWindow();
     return services().messages->show(owner, r);
 }
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void DoEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 } // namespace platform

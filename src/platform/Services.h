@@ -16,7 +16,7 @@ namespace platform {
 
 // Wall-clock time, blocking sleeps and a monotonic time base.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual QDateTime now() = 0;
     // A plain wait: no event is processed meanwhile.
@@ -47,7 +47,7 @@ struct MessageRequest {
 };
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     virtual int show(QWidget* owner, const MessageRequest& request) = 0;
 };
@@ -58,10 +58,11 @@ struct DateRecord {
 };
 
 class ResourceDialogs {
-public:
+  public:
     virtual ~ResourceDialogs() = default;
     // Digit format: 1 when confirmed; otherwise the three values stay as they were.
-    virtual int digitFormat(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& shift, int16_t& fillZero) = 0;
+    virtual int digitFormat(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& shift,
+                            int16_t& fillZero) = 0;
     virtual void versionText(QWidget* owner, const QString& text) = 0;
     virtual int datePicker(QWidget* owner, DateRecord& date) = 0;
     // colour is 0x00BBGGRR; custom holds 17 entries.
@@ -74,7 +75,7 @@ public:
 
 // The media control string interface: one text command, no reply read.
 class MediaControl {
-public:
+  public:
     virtual ~MediaControl() = default;
     virtual void sendString(const QString& command) = 0;
 };
@@ -100,20 +101,25 @@ Services& services();
 // Installs a set of services for the lifetime of the object and restores the
 // previous set afterwards. Null members keep the previous service.
 class ServicesScope {
-public:
+  public:
     explicit ServicesScope(const Services& replacement);
     ~ServicesScope();
     ServicesScope(const ServicesScope&) = delete;
     ServicesScope& operator=(const ServicesScope&) = delete;
 
-private:
+  private:
     Services saved_;
 };
 
 // Shortcuts used throughout the program.
-inline Clock& clock() { return *services().clock; }
-inline MediaControl& media() { return *services().media; }
-int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(), QWidget* owner = nullptr);
+inline Clock& clock() {
+    return *services().clock;
+}
+inline MediaControl& media() {
+    return *services().media;
+}
+int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(),
+           QWidget* owner = nullptr);
 const QString& ApplicationTitle();
 
 // Lets the pending window events run once (the program yields at fixed points).

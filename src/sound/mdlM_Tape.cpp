@@ -8,8 +8,12 @@ void mdlM_Tape::LoadAnnouncementData(const QString& A, const QString& K) {
     ++loadCount;
 }
 
-void mdlM_Tape::InitSpeech() { speechAvailable_ = false; }
+void mdlM_Tape::InitSpeech() {
+    speechAvailable_ = false;
+}
 
-void mdlM_Tape::ReleaseSpeech() { speechAvailable_ = false; }
+void mdlM_Tape::ReleaseSpeech() {
+    speechAvailable_ = false;
+}
 
 } // namespace sound

@@ -6,7 +6,7 @@
 namespace sound {
 
 class mdlM_Tape {
-public:
+  public:
     // Reloads the announcement list of route K from folder A (completed with a separator).
     void LoadAnnouncementData(const QString& A, const QString& K);
     void InitSpeech();
@@ -17,7 +17,7 @@ public:
     QString lastFolder, lastRoute;
     int loadCount = 0;
 
-private:
+  private:
     bool speechAvailable_ = false;
 };
 

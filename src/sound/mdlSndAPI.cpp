@@ -5,7 +5,9 @@
 
 namespace sound {
 
-QString SoundAlias(const QString& suffix) { return platform::services().location.baseName + suffix; }
+QString SoundAlias(const QString& suffix) {
+    return platform::services().location.baseName + suffix;
+}
 
 void PlaySoundFile(const QString& Path, const QString& Suffix, int16_t Sync, int16_t PauseMs) {
     if (Path.isEmpty() || !platform::FileExists(Path)) return;
@@ -20,7 +22,8 @@ void PlaySoundFile(const QString& Path, const QString& Suffix, int16_t Sync, int
         type = QStringLiteral(" type sequencer alias ");
     else
         return;
-    mci.sendString(QStringLiteral("open \"") + Path + QStringLiteral("\"") + type + a + QStringLiteral(" wait"));
+    mci.sendString(QStringLiteral("open \"") + Path + QStringLiteral("\"") + type + a +
+                   QStringLiteral(" wait"));
     if (Sync != 0) {
         mci.sendString(QStringLiteral("play ") + a + QStringLiteral(" from 0 wait"));
         platform::clock().sleepMs(PauseMs);

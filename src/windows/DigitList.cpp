@@ -10,12 +10,14 @@
 namespace windows {
 
 DigitList::DigitList(QWidget* parent) : platform::ListBox(parent) {
-    for (int i = 0; i <= 9; ++i) addItem(QString::number(i));
+    for (int i = 0; i <= 9; ++i)
+        addItem(QString::number(i));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setFont(platform::makeFont(platform::face::Gothic, 12.75));
-    setToolTip(QStringLiteral("クリックで次の数字、右クリックで前の数字（ホイール・↑↓・数字キーも使えます）"));
+    setToolTip(
+        QStringLiteral("クリックで次の数字、右クリックで前の数字（ホイール・↑↓・数字キーも使えます）"));
     setListIndex(-1);
     connect(this, &platform::ListBox::Click, viewport(), qOverload<>(&QWidget::update));
 }
@@ -44,12 +46,16 @@ void DigitList::step(int delta) {
 }
 
 void DigitList::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) step(1);
-    else if (e->button() == Qt::RightButton) step(-1);
+    if (e->button() == Qt::LeftButton)
+        step(1);
+    else if (e->button() == Qt::RightButton)
+        step(-1);
     e->accept();
 }
 
-void DigitList::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+void DigitList::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+}
 
 void DigitList::wheelEvent(QWheelEvent* e) {
     if (e->angleDelta().y() != 0) step(e->angleDelta().y() > 0 ? -1 : 1);
@@ -57,10 +63,14 @@ void DigitList::wheelEvent(QWheelEvent* e) {
 }
 
 void DigitList::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Up) step(-1);
-    else if (e->key() == Qt::Key_Down) step(1);
-    else if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) setListIndex(e->key() - Qt::Key_0);
-    else platform::ListBox::keyPressEvent(e);
+    if (e->key() == Qt::Key_Up)
+        step(-1);
+    else if (e->key() == Qt::Key_Down)
+        step(1);
+    else if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
+        setListIndex(e->key() - Qt::Key_0);
+    else
+        platform::ListBox::keyPressEvent(e);
 }
 
 } // namespace windows

@@ -10,11 +10,11 @@ namespace windows {
 // raises Click through the list's own selection rule.
 class DigitList : public platform::ListBox {
     Q_OBJECT
-public:
+  public:
     explicit DigitList(QWidget* parent = nullptr);
     void step(int delta);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;

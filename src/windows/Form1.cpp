@@ -1,10 +1,10 @@
 #include "windows/Form1.h"
 
-#include "windows/frmCtl.h"
-#include "windows/PanelPicture.h"
-#include "windows/Program.h"
 #include "platform/Fonts.h"
 #include "platform/Services.h"
+#include "windows/PanelPicture.h"
+#include "windows/Program.h"
+#include "windows/frmCtl.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -105,7 +105,10 @@ void Form1::paintEvent(QPaintEvent*) {
 void Form1::mousePressEvent(QMouseEvent* e) {
     // Presses on the labels reach us too; only the window's own surface drags.
     if (childAt(e->position().toPoint()) != nullptr) return;
-    int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 4 : 0;
+    int button = e->button() == Qt::LeftButton     ? 1
+                 : e->button() == Qt::RightButton  ? 2
+                 : e->button() == Qt::MiddleButton ? 4
+                                                   : 0;
     Form_MouseDown(button, 0, static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
 }
 
@@ -122,7 +125,8 @@ void Form1::Timer1_Timer() {
     const int hour = t.left(2).toInt();
     const int minute = t.mid(3, 2).toInt();
     TimeDegit[0]->setValue(elements::DegitValue(QStringLiteral("_ ") + QString::number(hour)));
-    TimeDegit[1]->setValue(elements::DegitValue(QStringLiteral("_") + QStringLiteral("%1").arg(minute, 2, 10, QChar('0'))));
+    TimeDegit[1]->setValue(
+        elements::DegitValue(QStringLiteral("_") + QStringLiteral("%1").arg(minute, 2, 10, QChar('0'))));
 }
 
 void Form1::Degit_DblClick(int Index) {
@@ -147,7 +151,9 @@ void Form1::Degit_DblClick(int Index) {
 namespace {
 // Window positions are kept in twips: 15 to the pixel at 96 dpi. An exact half
 // rounds to the even neighbour.
-int32_t toTwips(int px) { return static_cast<int32_t>(std::nearbyint(px * 15.0)); }
+int32_t toTwips(int px) {
+    return static_cast<int32_t>(std::nearbyint(px * 15.0));
+}
 } // namespace
 
 void Form1::GetFormInfo() {
@@ -158,7 +164,8 @@ void Form1::GetFormInfo() {
 
 void Form1::SetFormInfo() {
     const FormInfo& info = program_.formInfo();
-    move(static_cast<int>(std::nearbyint(info.Left / 15.0)), static_cast<int>(std::nearbyint(info.Top / 15.0)));
+    move(static_cast<int>(std::nearbyint(info.Left / 15.0)),
+         static_cast<int>(std::nearbyint(info.Top / 15.0)));
 }
 
 void Form1::DeleteRgn() {

@@ -22,7 +22,7 @@ struct FormInfo {
 
 class Form1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int Width = 621;
     static constexpr int Height = 319;
     // x of the cells and labels by grid column, y of labels and cells by grid row.
@@ -57,11 +57,11 @@ public:
     // that cannot move windows).
     int dragsStarted() const { return dragsStarted_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 
-private:
+  private:
     Program& program_;
     QImage picture_;
     int dragsStarted_ = 0;

@@ -7,20 +7,30 @@
 namespace windows {
 
 namespace {
-const frmOption& dialog(Program& p) { return *p.frmOption(); }
+const frmOption& dialog(Program& p) {
+    return *p.frmOption();
+}
 } // namespace
 
-QString Options::fareFolder() const { return model::completeFolder(dialog(program_).Text2[0]->text()); }
-QString Options::announceFolder() const { return model::completeFolder(dialog(program_).Text2[1]->text()); }
+QString Options::fareFolder() const {
+    return model::completeFolder(dialog(program_).Text2[0]->text());
+}
+QString Options::announceFolder() const {
+    return model::completeFolder(dialog(program_).Text2[1]->text());
+}
 
 QString Options::soundFile(int n) const {
     if (n < 0 || n > 10 || n == 2) return {};
     return dialog(program_).txtSelectSound[static_cast<size_t>(n)]->text();
 }
 
-bool Options::stepSoundSync() const { return dialog(program_).Option6[0]->value(); }
+bool Options::stepSoundSync() const {
+    return dialog(program_).Option6[0]->value();
+}
 
-int Options::stepSoundColumn() const { return dialog(program_).Combo1->listIndex() + 1; }
+int Options::stepSoundColumn() const {
+    return dialog(program_).Combo1->listIndex() + 1;
+}
 
 std::optional<QString> Options::chimeFor(int16_t columnValue) const {
     const std::optional<int> n = model::stepSoundIndex(dialog(program_).Option2[1]->value(), columnValue);
@@ -28,7 +38,9 @@ std::optional<QString> Options::chimeFor(int16_t columnValue) const {
     return soundFile(*n);
 }
 
-int16_t Options::prefixMode() const { return static_cast<int16_t>(dialog(program_).Combo6->listIndex()); }
+int16_t Options::prefixMode() const {
+    return static_cast<int16_t>(dialog(program_).Combo6->listIndex());
+}
 
 model::InfoNumbers Options::infoNumberCells() const {
     const frmOption& d = dialog(program_);
@@ -57,9 +69,15 @@ Options::TicketDate Options::ticketDateMode() const {
     return TicketDate::None;
 }
 
-QString Options::fixedTicketDate() const { return dialog(program_).Label10->text(); }
-bool Options::previewOn() const { return dialog(program_).chkUseSeiriPrev->value() == 1; }
-QString Options::pluginPath() const { return dialog(program_).txtSeiriPlgDir->text(); }
+QString Options::fixedTicketDate() const {
+    return dialog(program_).Label10->text();
+}
+bool Options::previewOn() const {
+    return dialog(program_).chkUseSeiriPrev->value() == 1;
+}
+QString Options::pluginPath() const {
+    return dialog(program_).txtSeiriPlgDir->text();
+}
 
 uint32_t Options::ticketNumberColour(int state) const {
     return frmOption::colourOf(dialog(program_).Command5[static_cast<size_t>(state)]);

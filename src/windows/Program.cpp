@@ -26,7 +26,9 @@ windows::frmOption* Program::frmOption() {
     return frmOption_.get();
 }
 
-FormInfo& Program::formInfo() { return ini_->FormInfo; }
+FormInfo& Program::formInfo() {
+    return ini_->FormInfo;
+}
 
 void Program::endProgram() {
     form1_->ChimeiCtl->stopScrolling();

@@ -2,9 +2,9 @@
 // The program object: owns the three windows and the module state, creates
 // them in the start-up order, and lets the windows reach each other.
 #include "model/DataIo.h"
+#include "sound/mdlM_Tape.h"
 #include "windows/Form1.h"
 #include "windows/Options.h"
-#include "sound/mdlM_Tape.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@ class frmOption;
 class mdlIniIoEx;
 
 class Program {
-public:
+  public:
     Program();
     ~Program();
     Program(const Program&) = delete;
@@ -50,7 +50,7 @@ public:
     void endProgram();
     std::function<void()> onEnd;
 
-private:
+  private:
     model::DataIo dataIo_;
     Options options_{*this};
     sound::mdlM_Tape tape_;

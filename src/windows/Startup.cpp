@@ -1,17 +1,19 @@
 // The panel window's load step is the program's start-up sequence.
-#include "windows/frmCtl.h"
+#include "sound/mdlSndAPI.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
-#include "windows/mdlPanelModel.h"
+#include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 #include "windows/mdlIniIoEx.h"
-#include "sound/mdlSndAPI.h"
+#include "windows/mdlPanelModel.h"
 
 #include <QRegion>
 
 namespace windows {
 
-void Program::start() { form1_->Form_Load(); }
+void Program::start() {
+    form1_->Form_Load();
+}
 
 void Form1::Form_Load() {
     Program& p = program_;
@@ -40,7 +42,8 @@ void Form1::Form_Load() {
     // The rectangle (0, 0)-(width, height) with a 3 x 3 corner ellipse: about a
     // pixel is cut off at each corner.
     QRegion shape(0, 0, width(), height());
-    for (QPoint corner : {QPoint(0, 0), QPoint(width() - 1, 0), QPoint(0, height() - 1), QPoint(width() - 1, height() - 1)})
+    for (QPoint corner :
+         {QPoint(0, 0), QPoint(width() - 1, 0), QPoint(0, height() - 1), QPoint(width() - 1, height() - 1)})
         shape -= QRegion(corner.x(), corner.y(), 1, 1);
     setMask(shape);
     p.startupStep("Repaint");

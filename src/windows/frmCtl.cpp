@@ -1,13 +1,13 @@
 #include "windows/frmCtl.h"
 
-#include "windows/Form1.h"
-#include "windows/Program.h"
-#include "windows/frmOption.h"
-#include "windows/mdlIniIoEx.h"
 #include "platform/Fonts.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
 #include "sound/mdlSndAPI.h"
+#include "windows/Form1.h"
+#include "windows/Program.h"
+#include "windows/frmOption.h"
+#include "windows/mdlIniIoEx.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -108,10 +108,13 @@ void frmCtl::buildEntryFrames() {
     struct Key {
         int index, x, y, h;
     };
-    const Key keys[] = {{7, 22, 38, 26}, {8, 54, 38, 26}, {9, 86, 38, 26}, {4, 22, 65, 26},   {5, 54, 65, 26},   {6, 86, 65, 26},
-                        {1, 22, 93, 26}, {2, 54, 93, 26}, {3, 86, 93, 26}, {0, 22, 121, 27}, {10, 54, 121, 26}, {11, 86, 121, 26}};
+    const Key keys[] = {{7, 22, 38, 26}, {8, 54, 38, 26},  {9, 86, 38, 26},   {4, 22, 65, 26},
+                        {5, 54, 65, 26}, {6, 86, 65, 26},  {1, 22, 93, 26},   {2, 54, 93, 26},
+                        {3, 86, 93, 26}, {0, 22, 121, 27}, {10, 54, 121, 26}, {11, 86, 121, 26}};
     for (const Key& k : keys) {
-        QString caption = k.index <= 9 ? QString::number(k.index) : k.index == 10 ? QStringLiteral("系統") : QStringLiteral("区間");
+        QString caption = k.index <= 9    ? QString::number(k.index)
+                          : k.index == 10 ? QStringLiteral("系統")
+                                          : QStringLiteral("区間");
         auto* b = new CommandButton(caption, kf);
         b->setFaceColor(k.index <= 9 ? 0x00E0E0E0 : 0x0000FFFF);
         b->setFont(k.index <= 9 ? digitFont : wordFont);
@@ -124,7 +127,8 @@ void frmCtl::buildEntryFrames() {
     Command1[1] = new CommandButton(QStringLiteral("リセット"), kf);
     place(Command1[1], 22, 150, 92, 21);
 
-    for (int i = 0; i < 2; ++i) connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
 
     // The list frame starts in front.
     Frame1[1]->stackUnder(Frame1[0]);
@@ -176,7 +180,8 @@ void frmCtl::buildRightSide() {
     const uint32_t lightText[] = {0x000000, 0x000000FF, 0x00FF0000};
     const int lightX[] = {5, 41, 76};
     for (int i = 0; i < 3; ++i) {
-        Option4[i] = new OptionButton(QString::fromLatin1(lights[i]), OptionButton::Look::ToggleButton, Frame2);
+        Option4[i] =
+            new OptionButton(QString::fromLatin1(lights[i]), OptionButton::Look::ToggleButton, Frame2);
         platform::setForeColor(Option4[i]->button(), lightText[i]);
         place(Option4[i], lightX[i], 22, 34, 22);
         connect(Option4[i], &OptionButton::Click, this, [this, i] { Option4_Click(i); });
@@ -242,20 +247,24 @@ int frmCtl::backlightState() const {
 }
 
 void frmCtl::Form_Load() {
-    program_.form1()->setWindowTitle(QStringLiteral("ミルタス - 型番:") + platform::services().location.baseName);
+    program_.form1()->setWindowTitle(QStringLiteral("ミルタス - 型番:") +
+                                     platform::services().location.baseName);
     // Each key keeps a margin of about two pixels cut away on every side.
-    for (CommandButton* b : CommandButton1) b->setRoundShape(2, 2, 28, 25, 2, 2);
+    for (CommandButton* b : CommandButton1)
+        b->setRoundShape(2, 2, 28, 25, 2, 2);
     program_.tape().InitSpeech();
 }
 
 bool frmCtl::Form_QueryUnload() {
-    const int answer = platform::MsgBox(QStringLiteral("ミルタスを終了しますか？"), platform::mb::YesNo | platform::mb::Question,
+    const int answer = platform::MsgBox(QStringLiteral("ミルタスを終了しますか？"),
+                                        platform::mb::YesNo | platform::mb::Question,
                                         QStringLiteral("ミルタスの終了確認"), this);
     if (answer != platform::mb::Yes) return false;
     Form1& panel = *program_.form1();
     panel.ChimeiCtl->SetChimei(QString());
     panel.DeleteRgn();
-    for (CommandButton* b : CommandButton1) b->clearShape();
+    for (CommandButton* b : CommandButton1)
+        b->clearShape();
     sound::CloseAllSounds();
     program_.tape().ReleaseSpeech();
     program_.ini().SaveSettings();
@@ -266,7 +275,8 @@ bool frmCtl::Form_QueryUnload() {
 void frmCtl::placeAtBottomRight() {
     const QRect screenRect = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
     const QSize outer = frameGeometry().size().expandedTo(size());
-    placedAt_ = QPoint(screenRect.x() + screenRect.width() - outer.width(), screenRect.y() + screenRect.height() - outer.height());
+    placedAt_ = QPoint(screenRect.x() + screenRect.width() - outer.width(),
+                       screenRect.y() + screenRect.height() - outer.height());
     move(placedAt_);
     const bool frameKnown = frameGeometry().size() != size();
     cornerPending_ = !frameKnown && placementRetries_ < 5;
@@ -292,7 +302,8 @@ void frmCtl::closeEvent(QCloseEvent* e) {
 }
 
 void frmCtl::HScroll1_Change(int Index) {
-    Label1[static_cast<size_t>(Index)]->setText(QString::number(HScroll1[static_cast<size_t>(Index)]->value()));
+    Label1[static_cast<size_t>(Index)]->setText(
+        QString::number(HScroll1[static_cast<size_t>(Index)]->value()));
     elements::ChimeiCtl_DX& c = *program_.form1()->ChimeiCtl;
     c.setSpeed(static_cast<int16_t>(HScroll1[0]->value()));
     c.setScrollStartWait(HScroll1[1]->value());
@@ -309,7 +320,8 @@ void frmCtl::Command4_Click() {
     panel.ChimeiCtl->SetChimei(QString());
     const model::DataIo& data = program_.dataIo();
     const int shown = data.CurrentRow + 1;
-    panel.ChimeiCtl->SetChimei(shown >= 1 && shown <= model::DataIo::MaxRows ? data.row(shown).Name : QString());
+    panel.ChimeiCtl->SetChimei(shown >= 1 && shown <= model::DataIo::MaxRows ? data.row(shown).Name
+                                                                             : QString());
 }
 
 void frmCtl::Command8_Click() {

@@ -5,8 +5,8 @@
 // live beside this file, one file a concern: frmCtl_Reset, frmCtl_Display,
 // frmCtl_Stepping, frmCtl_Entry, frmCtl_Backlight; the window and its
 // lifecycle in frmCtl.cpp.
-#include "windows/DigitList.h"
 #include "platform/Controls.h"
+#include "windows/DigitList.h"
 
 #include <QWidget>
 #include <array>

@@ -17,7 +17,8 @@ QString describePictureError(int number) {
     case 7:
     case 28:
     case 51:
-        return QStringLiteral("　内部的なエラーです。テルサノへ報告してください。エラー場所：frmCtl.Option4_Click()");
+        return QStringLiteral(
+            "　内部的なエラーです。テルサノへ報告してください。エラー場所：frmCtl.Option4_Click()");
     case 53:
     case 75:
     case 76:
@@ -36,8 +37,10 @@ QImage loadPicture(const QString& path) {
     QImageReader reader(path);
     QImage img = reader.read();
     if (img.isNull()) {
-        if (reader.error() == QImageReader::FileNotFoundError) throw platform::RuntimeError(platform::err::FileNotFound);
-        if (reader.error() == QImageReader::DeviceError) throw platform::RuntimeError(platform::err::PathFileAccess);
+        if (reader.error() == QImageReader::FileNotFoundError)
+            throw platform::RuntimeError(platform::err::FileNotFound);
+        if (reader.error() == QImageReader::DeviceError)
+            throw platform::RuntimeError(platform::err::PathFileAccess);
         throw platform::RuntimeError(platform::err::InvalidPicture);
     }
     return img.convertToFormat(QImage::Format_RGB32);
@@ -60,7 +63,8 @@ void frmCtl::Option4_Click(int Index) {
                              describePictureError(e.number()),
                          platform::mb::Critical, QStringLiteral("エラー"), this);
     }
-    for (int c = 1; c <= 30; ++c) platform::setForeColor(panel.lblSeiriNum[static_cast<size_t>(c)], colour);
+    for (int c = 1; c <= 30; ++c)
+        platform::setForeColor(panel.lblSeiriNum[static_cast<size_t>(c)], colour);
 }
 
 } // namespace windows

@@ -35,10 +35,17 @@ void frmCtl::DispData(int16_t Row) {
     // 3. Ticket date.
     QString D;
     switch (opt.ticketDateMode()) {
-    case Options::TicketDate::Today: D = platform::clock().now().date().toString(QStringLiteral("MM-dd-yyyy")); break;
-    case Options::TicketDate::AtReset: D = TicketDate; break;
-    case Options::TicketDate::Fixed: D = opt.fixedTicketDate(); break;
-    case Options::TicketDate::None: break;
+    case Options::TicketDate::Today:
+        D = platform::clock().now().date().toString(QStringLiteral("MM-dd-yyyy"));
+        break;
+    case Options::TicketDate::AtReset:
+        D = TicketDate;
+        break;
+    case Options::TicketDate::Fixed:
+        D = opt.fixedTicketDate();
+        break;
+    case Options::TicketDate::None:
+        break;
     }
 
     // 4. Ticket preview.
@@ -50,8 +57,8 @@ void frmCtl::DispData(int16_t Row) {
             const QString time = platform::clock().now().time().toString(QStringLiteral("HH:mm:ss"));
             bool ok = false;
             const int32_t route = data.RouteNumber.trimmed().toInt(&ok);
-            platform::ZK4_DrawSeiriken(opt.pluginPath(), &dc, name, D, time, ok ? route : 0, row.TicketNumber, Row,
-                                       static_cast<int16_t>(Combo1->listIndex()));
+            platform::ZK4_DrawSeiriken(opt.pluginPath(), &dc, name, D, time, ok ? route : 0, row.TicketNumber,
+                                       Row, static_cast<int16_t>(Combo1->listIndex()));
         }
         if (name != row.Name) data.SetFareCell(Row, 1, name);
         picSeirikenPrev->update();

@@ -14,7 +14,8 @@ namespace {
 
 QString joinedSelection(const auto& lists) {
     QString s;
-    for (DigitList* l : lists) s += l->text();
+    for (DigitList* l : lists)
+        s += l->text();
     return s;
 }
 
@@ -62,12 +63,14 @@ void frmCtl::resetRoute(const QString& routeText, const QString& sectionText) {
         name.SetChimei(QStringLiteral("系統選別中"));
         name.setTsugiwaMode(prefixMode);
 
-        for (int i = 1; i <= 30; ++i) panel.Degit[static_cast<size_t>(i)]->ResetDegit(true);
+        for (int i = 1; i <= 30; ++i)
+            panel.Degit[static_cast<size_t>(i)]->ResetDegit(true);
 
         platform::DoEvents();
         platform::clock().sleepMs(3000);
 
-        for (int i = 1; i <= 30; ++i) panel.Degit[static_cast<size_t>(i)]->setValue(elements::DegitValue(0));
+        for (int i = 1; i <= 30; ++i)
+            panel.Degit[static_cast<size_t>(i)]->setValue(elements::DegitValue(0));
 
         Command2[0]->setEnabled(true);
         Command2[1]->setEnabled(true);

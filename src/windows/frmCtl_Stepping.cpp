@@ -34,14 +34,17 @@ void frmCtl::Check1_Click() {
     Form1& panel = *program_.form1();
     if (Check1->value() == 1) {
         panel.ChimeiCtl->SetChimei(QString());
-        for (int i = 1; i <= 30; ++i) panel.Degit[static_cast<size_t>(i)]->ResetDegit(false);
+        for (int i = 1; i <= 30; ++i)
+            panel.Degit[static_cast<size_t>(i)]->ResetDegit(false);
         panel.Timer1->stop();
         panel.TimeDegit[0]->setValue(elements::DegitValue(QString()));
         panel.TimeDegit[1]->setValue(elements::DegitValue(QString()));
-        for (QWidget* w : lockedWhileCleared()) w->setEnabled(false);
+        for (QWidget* w : lockedWhileCleared())
+            w->setEnabled(false);
         grpM_Tape->setEnabled(false);
     } else {
-        for (QWidget* w : lockedWhileCleared()) w->setEnabled(true);
+        for (QWidget* w : lockedWhileCleared())
+            w->setEnabled(true);
         if (panel.TimeDegit[0]->isVisibleTo(&panel)) panel.Timer1->start();
         grpM_Tape->setEnabled(program_.tape().SpeechAvailable());
         DispData(static_cast<int16_t>(program_.dataIo().CurrentRow + 1));

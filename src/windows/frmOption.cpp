@@ -1,8 +1,8 @@
 #include "windows/frmOption.h"
 
-#include "windows/frmCtl.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
+#include "windows/frmCtl.h"
 #include "windows/mdlPanelModel.h"
 
 #include <QDate>
@@ -26,7 +26,8 @@ CommandButton* colourButton(uint32_t colour) {
 
 DropDownList* numberList(int n) {
     auto* l = new DropDownList;
-    for (int i = 1; i <= n; ++i) l->addItem(QString::number(i));
+    for (int i = 1; i <= n; ++i)
+        l->addItem(QString::number(i));
     l->setListIndex(0);
     return l;
 }
@@ -64,7 +65,8 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     // Page 0
     auto* p0 = new QWidget;
     auto* f0 = new QFormLayout(p0);
-    for (int i = 0; i < 2; ++i) Text2[i] = new TextBox;
+    for (int i = 0; i < 2; ++i)
+        Text2[i] = new TextBox;
     f0->addRow(QStringLiteral("運賃データ(*.hy3)のあるフォルダー："), Text2[0]);
     f0->addRow(QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー："), Text2[1]);
     pages_->addTab(p0, QStringLiteral("運賃データと放送用データ"));
@@ -89,8 +91,9 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     Check2 = new CheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), CheckBox::Look::Box);
     Check2->setMinimumHeight(20);
     f1->addRow(Check2);
-    f1->addRow(group(QStringLiteral("本体パネル"), {&Option3[0], &Option3[1]},
-                     {QStringLiteral("内蔵しているパネルを自動で割り当てる"), QStringLiteral("個別に設定する")}));
+    f1->addRow(
+        group(QStringLiteral("本体パネル"), {&Option3[0], &Option3[1]},
+              {QStringLiteral("内蔵しているパネルを自動で割り当てる"), QStringLiteral("個別に設定する")}));
     const char* frames[] = {"バックライトOFF時の画像：", "ON1の画像：", "ON2の画像："};
     const int builtIn[] = {7, 3, 4}, user[] = {6, 2, 5};
     for (int i = 0; i < 3; ++i) {
@@ -123,14 +126,15 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
         M_Degit1->setFixedSize(52, 20);
     }
     f2->addRow(QStringLiteral("プレビュー"), M_Degit1);
-    const char* infoCaptions[] = {"停留所の順番（区間・個数）を、コマ目に表示する。", "整理券番号を、コマ目に表示する。",
-                                  "系統番号を、コマ目に表示する。", "データの列目の値を、コマ目に表示する。",
-                                  "0から数える"};
+    const char* infoCaptions[] = {"停留所の順番（区間・個数）を、コマ目に表示する。",
+                                  "整理券番号を、コマ目に表示する。", "系統番号を、コマ目に表示する。",
+                                  "データの列目の値を、コマ目に表示する。", "0から数える"};
     for (int i = 0; i < 5; ++i) {
         Check3[i] = new CheckBox(QString::fromUtf8(infoCaptions[i]), CheckBox::Look::Box);
         Check3[i]->setMinimumHeight(20);
     }
-    for (int i = 0; i < 5; ++i) Combo4[i] = numberList(i == 4 ? 150 : 30);
+    for (int i = 0; i < 5; ++i)
+        Combo4[i] = numberList(i == 4 ? 150 : 30);
     for (int i = 0; i < 4; ++i) {
         auto* row = new QHBoxLayout;
         row->addWidget(Check3[i], 1);
@@ -145,11 +149,14 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     auto* p3 = new QWidget;
     auto* f3 = new QFormLayout(p3);
     const uint32_t nameDefaults[] = {0x808080, 0x00FFFF, 0x00FFFF};
-    for (int i = 0; i < 3; ++i) Command9[i] = colourButton(nameDefaults[i]);
+    for (int i = 0; i < 3; ++i)
+        Command9[i] = colourButton(nameDefaults[i]);
     f3->addRow(QStringLiteral("背景色："), Command9[0]);
     f3->addRow(QStringLiteral("文字色："), Command9[1]);
-    Combo3 = textList({QStringLiteral("ゴシック体"), QStringLiteral("明朝体"), QStringLiteral("漢字はゴシック、それ以外は明朝"),
-                       QStringLiteral("漢字は明朝、それ以外はゴシック"), QStringLiteral("英数字はゴシック、それ以外は明朝")});
+    Combo3 = textList({QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+                       QStringLiteral("漢字はゴシック、それ以外は明朝"),
+                       QStringLiteral("漢字は明朝、それ以外はゴシック"),
+                       QStringLiteral("英数字はゴシック、それ以外は明朝")});
     f3->addRow(QStringLiteral("フォントオプション："), Combo3);
     Check4 = new CheckBox(QStringLiteral("太字（表示の不具合はサポート対象外）"), CheckBox::Look::Box);
     Check4->setMinimumHeight(20);
@@ -158,8 +165,8 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
                        QStringLiteral("「次は」を表示（同じ大きさ）")});
     f3->addRow(QStringLiteral("「次は」表示オプション："), Combo6);
     f3->addRow(QStringLiteral("「次は」の文字色："), Command9[2]);
-    Combo5 = textList({QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"), QStringLiteral("すべて明朝体"),
-                       QStringLiteral("「は」だけゴシック体")});
+    Combo5 = textList({QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
+                       QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")});
     f3->addRow(QStringLiteral("フォントオプション："), Combo5);
     Check5 = new CheckBox(QStringLiteral("太字（表示の不具合はサポート対象外）"), CheckBox::Look::Box);
     Check5->setMinimumHeight(20);
@@ -176,21 +183,25 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     f4->addRow(group(QStringLiteral("再生方法"), {&Option6[0], &Option6[1]},
                      {QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
                       QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)")}));
-    f4->addRow(group(QStringLiteral("送り・戻し時のサウンド"), {&Option2[0], &Option2[1]},
-                     {QStringLiteral("常に右記のサウンドを鳴らす"),
-                      QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす")}));
+    f4->addRow(group(
+        QStringLiteral("送り・戻し時のサウンド"), {&Option2[0], &Option2[1]},
+        {QStringLiteral("常に右記のサウンドを鳴らす"),
+         QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす")}));
     f4->addRow(QStringLiteral("常に鳴らすサウンド："), txtSelectSound[7]);
     Combo1 = numberList(150);
     f4->addRow(QStringLiteral("運賃データの列目："), Combo1);
-    for (int i = 8; i <= 10; ++i) f4->addRow(QStringLiteral("「%1」の場合").arg(i - 7), txtSelectSound[i]);
+    for (int i = 8; i <= 10; ++i)
+        f4->addRow(QStringLiteral("「%1」の場合").arg(i - 7), txtSelectSound[i]);
     f4->addRow(group(QStringLiteral("放送前の再生方法"), {&Option7[0], &Option7[1]},
                      {QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"),
                       QStringLiteral("非同期再生(サウンドを再生しながら放送開始)")}));
-    f4->addRow(group(QStringLiteral("放送前のサウンド"), {&Option2[2], &Option2[3]},
-                     {QStringLiteral("常に右記のサウンドを鳴らす"),
-                      QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす")}));
+    f4->addRow(group(
+        QStringLiteral("放送前のサウンド"), {&Option2[2], &Option2[3]},
+        {QStringLiteral("常に右記のサウンドを鳴らす"),
+         QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす")}));
     f4->addRow(QStringLiteral("放送前に常に鳴らすサウンド："), txtSelectSound[3]);
-    for (int i = 4; i <= 6; ++i) f4->addRow(QStringLiteral("放送前「%1」の場合").arg(i - 3), txtSelectSound[i]);
+    for (int i = 4; i <= 6; ++i)
+        f4->addRow(QStringLiteral("放送前「%1」の場合").arg(i - 3), txtSelectSound[i]);
     pages_->addTab(p4, QStringLiteral("サウンド"));
 
     // Page 5
@@ -244,12 +255,14 @@ void frmOption::AddComboItem() {
         int number;
     };
     static const Entry entries[] = {
-        {"1,2,3...", 30},          {"0,1,2...", 29},          {"「なし」、1,2...", 29},   {"「なし」、2,3...", 30},
-        {"「無券」、1,2...", 29},  {"「無券」、2,3...", 30},  {"「券なし」、1,2...", 29}, {"「券なし」、2,3...", 30},
-        {"「券無し」、1,2...", 29}, {"「券無し」、2,3...", 30}, {"(無地)、1,2...", 29},     {"(無地)、2,3...", 30},
+        {"1,2,3...", 30},           {"0,1,2...", 29},           {"「なし」、1,2...", 29},
+        {"「なし」、2,3...", 30},   {"「無券」、1,2...", 29},   {"「無券」、2,3...", 30},
+        {"「券なし」、1,2...", 29}, {"「券なし」、2,3...", 30}, {"「券無し」、1,2...", 29},
+        {"「券無し」、2,3...", 30}, {"(無地)、1,2...", 29},     {"(無地)、2,3...", 30},
     };
     for (size_t i = 0; i < std::size(entries); ++i) {
-        QString text = QString::fromUtf8(entries[i].text) + QStringLiteral(" ") + QString::number(entries[i].number);
+        QString text =
+            QString::fromUtf8(entries[i].text) + QStringLiteral(" ") + QString::number(entries[i].number);
         if (i == 0) text += QStringLiteral(" （既定の表示）");
         Combo2->addItem(text);
     }
@@ -259,16 +272,19 @@ void frmOption::AddComboItem() {
 void frmOption::SetProp() {
     Form1& f = *program_.form1();
     frmCtl& ctl = *program_.frmCtl();
-    for (int i = 1; i <= 30; ++i) f.lblSeiriNum[i]->setVisible(Check1->value() != 0);
+    for (int i = 1; i <= 30; ++i)
+        f.lblSeiriNum[i]->setVisible(Check1->value() != 0);
     SeirikenNumSet(f, static_cast<int16_t>(Combo2->listIndex()), static_cast<int16_t>(Check2->value()));
     const uint32_t colour = colourOf(Command5[static_cast<size_t>(ctl.backlightState())]);
-    for (int i = 1; i <= 30; ++i) platform::setForeColor(f.lblSeiriNum[i], colour);
+    for (int i = 1; i <= 30; ++i)
+        platform::setForeColor(f.lblSeiriNum[i], colour);
     auto colourDigit = [this](elements::M_Degit* d) {
         d->setBackColor(colourOf(Command8[0]));
         d->setBaseForeColor(colourOf(Command8[1]));
         d->setDegitForeColor(colourOf(Command8[2]));
     };
-    for (int i = 1; i <= 30; ++i) colourDigit(f.Degit[i]);
+    for (int i = 1; i <= 30; ++i)
+        colourDigit(f.Degit[i]);
     colourDigit(f.TimeDegit[0]);
     colourDigit(f.TimeDegit[1]);
     elements::ChimeiCtl_DX& c = *f.ChimeiCtl;

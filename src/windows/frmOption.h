@@ -23,7 +23,7 @@ using platform::TextBox;
 
 class frmOption : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmOption(Program& program);
 
     // Applies the display options to the panel window.
@@ -70,7 +70,7 @@ public:
     Label* Label10 = nullptr;
     CommandButton* Command4 = nullptr;
 
-private:
+  private:
     void Form_Load();
     Program& program_;
     QTabWidget* pages_ = nullptr;

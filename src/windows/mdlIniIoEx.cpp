@@ -1,8 +1,8 @@
 #include "windows/mdlIniIoEx.h"
 
+#include "platform/Services.h"
 #include "windows/Program.h"
 #include "windows/frmOption.h"
-#include "platform/Services.h"
 
 #include <QDir>
 

@@ -11,7 +11,7 @@ namespace windows {
 class Program;
 
 class mdlIniIoEx {
-public:
+  public:
     explicit mdlIniIoEx(Program& program) : program_(program) {}
     windows::FormInfo FormInfo;
 
@@ -20,7 +20,7 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-private:
+  private:
     Program& program_;
 };
 

@@ -1,16 +1,17 @@
 #include "windows/mdlPanelModel.h"
 
-#include "windows/Form1.h"
-#include "windows/Program.h"
-#include "windows/frmOption.h"
 #include "platform/Fonts.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
+#include "windows/Form1.h"
+#include "windows/Program.h"
+#include "windows/frmOption.h"
 
 namespace windows {
 
 void ResetFareDigits(Form1& panel) {
-    for (int i = 1; i <= 30; ++i) panel.Degit[static_cast<size_t>(i)]->setValue(elements::DegitValue(0));
+    for (int i = 1; i <= 30; ++i)
+        panel.Degit[static_cast<size_t>(i)]->setValue(elements::DegitValue(0));
 }
 
 void ApplyModelDefaults(Program& program) {
@@ -44,32 +45,45 @@ QString toFullWidth(const QString& text) {
 void SeirikenNumSet(Form1& panel, int16_t Style, int16_t ZeroPad) {
     auto label = [&panel](int n) { return panel.lblSeiriNum[static_cast<size_t>(n)]; };
     auto number = [ZeroPad](int n) {
-        return toFullWidth(ZeroPad == 1 ? QStringLiteral("%1").arg(n, 2, 10, QChar('0')) : QString::number(n));
+        return toFullWidth(ZeroPad == 1 ? QStringLiteral("%1").arg(n, 2, 10, QChar('0'))
+                                        : QString::number(n));
     };
     try {
         QString special;
         switch (Style) {
         case 2:
-        case 3: special = QStringLiteral("な し"); break;
+        case 3:
+            special = QStringLiteral("な し");
+            break;
         case 4:
-        case 5: special = QStringLiteral("無 券"); break;
+        case 5:
+            special = QStringLiteral("無 券");
+            break;
         case 6:
-        case 7: special = QStringLiteral("券なし"); break;
+        case 7:
+            special = QStringLiteral("券なし");
+            break;
         case 8:
-        case 9: special = QStringLiteral("券無し"); break;
-        default: break;
+        case 9:
+            special = QStringLiteral("券無し");
+            break;
+        default:
+            break;
         }
         QFont f = label(1)->font();
         f.setFamily(platform::fontFamilyFor(platform::face::PGothic));
         label(1)->setFont(f);
         if (Style >= 2 && Style <= 11) label(1)->setText(special);
         if (Style == 0) {
-            for (int n = 1; n <= 30; ++n) label(n)->setText(number(n));
+            for (int n = 1; n <= 30; ++n)
+                label(n)->setText(number(n));
         } else if (Style == 1) {
-            for (int n = 0; n <= 29; ++n) label(n + 1)->setText(number(n));
+            for (int n = 0; n <= 29; ++n)
+                label(n + 1)->setText(number(n));
         } else if (Style >= 2 && Style <= 11) {
             const bool fromTwo = (Style % 2) == 1;
-            for (int n = 1; n <= 29; ++n) label(n + 1)->setText(number(fromTwo ? n + 1 : n));
+            for (int n = 1; n <= 29; ++n)
+                label(n + 1)->setText(number(fromTwo ? n + 1 : n));
         }
     } catch (const platform::RuntimeError& e) {
         platform::MsgBox(QStringLiteral("エラーです！\r\n\r\nコード：") + QString::number(e.number()) +

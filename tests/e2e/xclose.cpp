@@ -17,7 +17,9 @@ std::string titleOf(Display* d, Window w) {
     unsigned long n, after;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success && data) {
+    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) ==
+            Success &&
+        data) {
         title.assign(reinterpret_cast<char*>(data), n);
         XFree(data);
     }
@@ -30,7 +32,8 @@ Window find(Display* d, Window w, const std::string& title) {
     unsigned int n = 0;
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i) found = find(d, children[i], title);
+        for (unsigned int i = 0; i < n && !found; ++i)
+            found = find(d, children[i], title);
         if (children) XFree(children);
     }
     return found;

@@ -1,5 +1,5 @@
-#include "RouteRows.h"
 #include "model/DataIo.h"
+#include "RouteRows.h"
 #include "platform/RuntimeError.h"
 
 #include <functional>
@@ -34,7 +34,8 @@ TEST(Hy3Format, NameIsLBytesOfCodePage932AndFieldsAreLittleEndian) {
     ASSERT_EQ(b.size(), 2 + 304 + 3);
     EXPECT_EQ(b.left(2), QByteArray("\x01\x00", 2));
     EXPECT_EQ(b.mid(2, 2), QByteArray("\x03\x00", 2)); // L counts bytes, not characters
-    EXPECT_EQ(b.mid(4, 3), QByteArray("\x89\x77" "A"));
+    EXPECT_EQ(b.mid(4, 3), QByteArray("\x89\x77"
+                                      "A"));
     EXPECT_EQ(b.mid(7, 2), QByteArray("\xFE\xFF", 2));
     EXPECT_EQ(b.mid(9, 2), QByteArray("\xE6\x00", 2));
     EXPECT_EQ(b.right(2), QByteArray("\xFF\xFF", 2));
@@ -78,7 +79,8 @@ TEST(DataIo, StartsEmptyAndSetFareCellAddressesNameTicketAndColumns) {
 TEST(DataIo, OutOfRangeRowOrColumnFailsWithNothingStored) {
     DataIo d;
     const std::pair<int, int> bad[] = {{0, 3}, {302, 3}, {1, 0}, {1, 153}, {-1, 1}};
-    for (auto [r, c] : bad) EXPECT_EQ(errorNumber([&] { d.SetFareCell(r, c, 5); }), 9) << r << "," << c;
+    for (auto [r, c] : bad)
+        EXPECT_EQ(errorNumber([&] { d.SetFareCell(r, c, 5); }), 9) << r << "," << c;
     EXPECT_EQ(errorNumber([&] { d.row(302); }), 9);
     EXPECT_EQ(errorNumber([&] { d.SetFareCell(1, 3, 40000); }), 6);
     EXPECT_EQ(d.row(1).Data[0], 0);
@@ -94,7 +96,8 @@ TEST(DataIo, ShorterRouteAfterLongerLeavesNoTrace) {
     EXPECT_EQ(d.row(3).Name, QString());
     EXPECT_EQ(d.row(3).TicketNumber, 0);
     for (int r = 3; r <= 301; ++r)
-        for (int16_t v : d.row(r).Data) ASSERT_EQ(v, 0) << r;
+        for (int16_t v : d.row(r).Data)
+            ASSERT_EQ(v, 0) << r;
 }
 
 TEST(DataIo, RefusedFilesLeaveTheTableAsItWas) {

@@ -13,7 +13,8 @@ inline std::vector<model::FareRow> makeRoute(int stops) {
         model::FareRow& row = rows[static_cast<size_t>(r - 1)];
         row.Name = QStringLiteral("停留所%1").arg(r);
         row.TicketNumber = static_cast<int16_t>(r);
-        for (int c = 1; c <= 150; ++c) row.Data[static_cast<size_t>(c - 1)] = static_cast<int16_t>(100 + 10 * (r + c));
+        for (int c = 1; c <= 150; ++c)
+            row.Data[static_cast<size_t>(c - 1)] = static_cast<int16_t>(100 + 10 * (r + c));
     }
     return rows;
 }

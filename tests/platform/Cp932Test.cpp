@@ -40,5 +40,6 @@ TEST(ByteText, MidBTakesBytePairs) {
         {QStringLiteral("ｱｲ駅"), 1, 2, QStringLiteral("ｱｲ")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::MidB_ASCII(c.text, c.first, c.count), c.expected) << c.text.toStdString() << " " << c.first;
+        EXPECT_EQ(platform::MidB_ASCII(c.text, c.first, c.count), c.expected)
+            << c.text.toStdString() << " " << c.first;
 }

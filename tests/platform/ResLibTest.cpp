@@ -1,6 +1,6 @@
+#include "platform/ResLib.h"
 #include "Fakes.h"
 #include "platform/QtDialogs.h"
-#include "platform/ResLib.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,9 @@ TEST(ResLib, ColourPickerChangesTheColourOnlyWhenConfirmed) {
 }
 
 TEST(ResLib, FileDialogFilterListBecomesQtFilters) {
-    const QString filter = QStringLiteral("画像ファイル (*.bmp;*.gif;*.jpg)") + QChar(0) + QStringLiteral("*.bmp;*.gif;*.jpg") + QChar(0) +
-                           QStringLiteral("すべて") + QChar(0) + QStringLiteral("*.*") + QChar(0) + QChar(0);
+    const QString filter = QStringLiteral("画像ファイル (*.bmp;*.gif;*.jpg)") + QChar(0) +
+                           QStringLiteral("*.bmp;*.gif;*.jpg") + QChar(0) + QStringLiteral("すべて") +
+                           QChar(0) + QStringLiteral("*.*") + QChar(0) + QChar(0);
     EXPECT_EQ(QtResourceDialogs::qtFilter(filter),
               QStringLiteral("画像ファイル (*.bmp;*.gif;*.jpg) (*.bmp *.gif *.jpg);;すべて (*.*)"));
 }

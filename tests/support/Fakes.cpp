@@ -12,6 +12,8 @@ TestServices::TestServices() {
     scope_ = new platform::ServicesScope(s);
 }
 
-TestServices::~TestServices() { delete scope_; }
+TestServices::~TestServices() {
+    delete scope_;
+}
 
 } // namespace testing_support

@@ -12,7 +12,7 @@
 namespace testing_support {
 
 class FakeClock : public platform::Clock {
-public:
+  public:
     QDateTime current = QDateTime(QDate(2026, 12, 20), QTime(9, 5, 0));
     double mono = 0.0;
     std::vector<int> sleeps;
@@ -31,7 +31,7 @@ public:
 };
 
 class FakeMessageBoxes : public platform::MessageBoxes {
-public:
+  public:
     std::vector<platform::MessageRequest> shown;
     std::deque<int> answers; // next answers; OK (or Yes for Yes/No) when empty
 
@@ -42,14 +42,15 @@ public:
             answers.pop_front();
             return a;
         }
-        return (r.flags & platform::mb::ButtonsMask) == platform::mb::YesNo ? platform::mb::Yes : platform::mb::Ok;
+        return (r.flags & platform::mb::ButtonsMask) == platform::mb::YesNo ? platform::mb::Yes
+                                                                            : platform::mb::Ok;
     }
     void setNextAnswer(int a) { answers.push_back(a); }
     QString lastText() const { return shown.empty() ? QString() : shown.back().text; }
 };
 
 class FakeDialogs : public platform::ResourceDialogs {
-public:
+  public:
     struct DigitAnswer {
         int result = 0;
         int16_t zeroMode = 0, shift = 0, fillZero = 0;
@@ -107,7 +108,7 @@ public:
 };
 
 class RecordingMedia : public platform::MediaControl {
-public:
+  public:
     std::vector<QString> commands;
     void sendString(const QString& c) override { commands.push_back(c); }
 };
@@ -115,7 +116,7 @@ public:
 // All fakes, installed for the lifetime of the object; the executable's
 // directory is a fresh temporary folder, its base name "MFD-3010".
 class TestServices {
-public:
+  public:
     TestServices();
     ~TestServices();
     FakeClock clock;
@@ -124,7 +125,7 @@ public:
     RecordingMedia media;
     QTemporaryDir dir;
 
-private:
+  private:
     platform::ServicesScope* scope_ = nullptr;
 };
 

@@ -6,7 +6,7 @@
 using namespace testing_support;
 
 class StopDisplay : public ProgramTest {
-protected:
+  protected:
     // Route 7: fares chosen per test; names short enough never to scroll.
     void load(std::vector<model::FareRow> rows, const QString& section) {
         writeRoute("7", rows);
@@ -18,15 +18,18 @@ protected:
         const QRgb prefix = platform::toRgb(panel().ChimeiCtl->TsugiwaColor());
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < 108 && x < img.width(); ++x) n += img.pixel(x, y) == prefix;
+            for (int x = 0; x < 108 && x < img.width(); ++x)
+                n += img.pixel(x, y) == prefix;
         return n;
     }
 };
 
 TEST_F(StopDisplay, FaresFromTheSectionUpOnly) {
     load(makeRoute(8), "5");
-    for (int c = 1; c <= 4; ++c) EXPECT_EQ(cell(c), QString()) << c; // 0 under the default rule
-    for (int c = 5; c <= 30; ++c) EXPECT_EQ(cell(c), QString::number(100 + 10 * (5 + c))) << c;
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_EQ(cell(c), QString()) << c; // 0 under the default rule
+    for (int c = 5; c <= 30; ++c)
+        EXPECT_EQ(cell(c), QString::number(100 + 10 * (5 + c))) << c;
     // Stepping back below the section still fills from cell 5 up.
     ctl().Command2_Click(0);
     EXPECT_EQ(stopName(), QStringLiteral("停留所4"));
@@ -36,7 +39,8 @@ TEST_F(StopDisplay, FaresFromTheSectionUpOnly) {
 
 TEST_F(StopDisplay, SectionAboveThirtyFillsNoCell) {
     load(makeRoute(40), "31");
-    for (int c = 1; c <= 30; ++c) EXPECT_TRUE(panel().Degit[c]->Value() == elements::DegitValue(0)) << c;
+    for (int c = 1; c <= 30; ++c)
+        EXPECT_TRUE(panel().Degit[c]->Value() == elements::DegitValue(0)) << c;
     EXPECT_EQ(stopName(), QStringLiteral("停留所31"));
 }
 
@@ -74,7 +78,8 @@ TEST_F(StopDisplay, InformationNumbersOverwriteInOrder) {
     opt().Check3[3]->setValue(1);
     opt().Combo4[4]->setListIndex(39); // data column 40 ...
     opt().Combo4[3]->setListIndex(29); // ... on cell 30
-    for (int i = 0; i < 5; ++i) ctl().List2[i]->setListIndex(i < 3 ? 0 : i - 2);
+    for (int i = 0; i < 5; ++i)
+        ctl().List2[i]->setListIndex(i < 3 ? 0 : i - 2);
     ctl().List3[2]->setListIndex(2);
     ctl().Command1_Click(0);
     EXPECT_EQ(data().RouteNumber, "00012");
@@ -94,7 +99,8 @@ TEST_F(StopDisplay, UnselectedInformationCellChangesNothingVisible) {
     opt().Check3[1]->setValue(1);
     opt().Combo4[1]->setListIndex(-1);
     load(makeRoute(4), "1");
-    for (int c = 1; c <= 30; ++c) EXPECT_EQ(cell(c), QString::number(100 + 10 * (1 + c))) << c;
+    for (int c = 1; c <= 30; ++c)
+        EXPECT_EQ(cell(c), QString::number(100 + 10 * (1 + c))) << c;
     EXPECT_TRUE(panel().Degit[0]->Value() == elements::DegitValue(1));
     EXPECT_FALSE(panel().Degit[0]->isVisible());
 }

@@ -5,7 +5,7 @@
 using namespace testing_support;
 
 class Entry : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         for (int i : {0, 1}) {
@@ -20,19 +20,23 @@ protected:
     std::vector<QString> clicks() {
         std::vector<QString> out;
         for (const QString& c : services->media.commands)
-            if (c.startsWith("open ")) out.push_back(c == "open \"" + sound[0] + "\" type waveaudio alias MFD-3010S1 wait" ? "0" : "1");
+            if (c.startsWith("open "))
+                out.push_back(c == "open \"" + sound[0] + "\" type waveaudio alias MFD-3010S1 wait" ? "0"
+                                                                                                    : "1");
         return out;
     }
     QString sound[2];
 };
 
 TEST_F(Entry, KeypadFillsTheSectionFirstAndHonoursTheLimits) {
-    for (int d : {4, 5, 6, 7}) ctl().CommandButton1_Click(d);
+    for (int d : {4, 5, 6, 7})
+        ctl().CommandButton1_Click(d);
     EXPECT_EQ(ctl().Label2[2]->text(), "456"); // the fourth digit is ignored
     ctl().CommandButton1_Click(10);
-    for (int d : {1, 2, 3, 4, 5, 6}) ctl().CommandButton1_Click(d);
+    for (int d : {1, 2, 3, 4, 5, 6})
+        ctl().CommandButton1_Click(d);
     EXPECT_EQ(ctl().Label2[0]->text(), "12345");
-    EXPECT_EQ(ctl().Label2[2]->text(), "456"); // the other read-out is kept
+    EXPECT_EQ(ctl().Label2[2]->text(), "456");          // the other read-out is kept
     EXPECT_EQ(clicks(), std::vector<QString>(11, "1")); // every key clicks, ignored ones too
     ctl().CommandButton1_Click(10);
     EXPECT_EQ(ctl().Label2[0]->text(), QString());
@@ -45,7 +49,8 @@ TEST_F(Entry, KeypadFillsTheSectionFirstAndHonoursTheLimits) {
 
 TEST_F(Entry, KeypadRouteAndSectionReachTheReset) {
     writeRoute("12", makeRoute(5));
-    for (int k : {10, 1, 2, 11, 3}) ctl().CommandButton1_Click(k);
+    for (int k : {10, 1, 2, 11, 3})
+        ctl().CommandButton1_Click(k);
     ctl().Command1_Click(1);
     EXPECT_EQ(data().RouteNumber, "12");
     EXPECT_EQ(data().SectionNumber, 3);
@@ -56,14 +61,15 @@ TEST_F(Entry, ListsGiveTheirSelectedDigitsAndClick) {
     writeRoute("0", makeRoute(3));
     ctl().List2[4]->setListIndex(5);
     ctl().List3[0]->setListIndex(0);
-    QCoreApplication::processEvents(); // taking the focus selects nothing by itself
+    QCoreApplication::processEvents();                     // taking the focus selects nothing by itself
     EXPECT_EQ(clicks(), (std::vector<QString>{"1", "0"})); // route lists click 1, section lists 0
     services->media.commands.clear();
     ctl().Command1_Click(0);
     EXPECT_EQ(data().RouteNumber, "5");
     EXPECT_EQ(data().SectionNumber, 1);
     EXPECT_EQ(clicks(), std::vector<QString>{"0"}); // the reset's own sound
-    for (int i = 0; i < 5; ++i) ctl().List2[i]->setListIndex(0);
+    for (int i = 0; i < 5; ++i)
+        ctl().List2[i]->setListIndex(0);
     ctl().Command1_Click(0);
     EXPECT_EQ(data().RouteNumber, "00000");
     EXPECT_EQ(stopName(), QStringLiteral("停留所1")); // read from 0.hy3
@@ -122,5 +128,6 @@ TEST_F(Entry, ControlsSitWhereTheOperatorExpectsThem) {
     EXPECT_EQ(ctl().Command2[1]->geometry(), QRect(182, 33, 46, 50));
     EXPECT_EQ(ctl().Check2->geometry(), QRect(7, 75, 101, 18));
     // The route lists overlap so that each shows only its digit.
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(ctl().List2[i]->x() - ctl().List2[i - 1]->x(), 13);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(ctl().List2[i]->x() - ctl().List2[i - 1]->x(), 13);
 }

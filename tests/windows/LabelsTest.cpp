@@ -4,7 +4,7 @@
 using namespace testing_support;
 
 class Labels : public ProgramTest {
-protected:
+  protected:
     QString label(int n) { return panel().lblSeiriNum[static_cast<size_t>(n)]->text(); }
 };
 
@@ -13,11 +13,11 @@ TEST_F(Labels, TwelveStylesWithAndWithoutPadding) {
         int style, pad;
         QString first, second, last;
     } cases[] = {
-        {0, 0, "１", "２", "３０"},       {0, 1, "０１", "０２", "３０"},   {1, 0, "０", "１", "２９"},
-        {1, 1, "００", "０１", "２９"},   {2, 0, "な し", "１", "２９"},    {3, 0, "な し", "２", "３０"},
-        {4, 0, "無 券", "１", "２９"},    {5, 1, "無 券", "０２", "３０"}, {6, 0, "券なし", "１", "２９"},
-        {7, 0, "券なし", "２", "３０"},   {8, 0, "券無し", "１", "２９"},   {9, 0, "券無し", "２", "３０"},
-        {10, 0, "", "１", "２９"},        {11, 1, "", "０２", "３０"},
+        {0, 0, "１", "２", "３０"},     {0, 1, "０１", "０２", "３０"},  {1, 0, "０", "１", "２９"},
+        {1, 1, "００", "０１", "２９"}, {2, 0, "な し", "１", "２９"},   {3, 0, "な し", "２", "３０"},
+        {4, 0, "無 券", "１", "２９"},  {5, 1, "無 券", "０２", "３０"}, {6, 0, "券なし", "１", "２９"},
+        {7, 0, "券なし", "２", "３０"}, {8, 0, "券無し", "１", "２９"},  {9, 0, "券無し", "２", "３０"},
+        {10, 0, "", "１", "２９"},      {11, 1, "", "０２", "３０"},
     };
     for (const Case& c : cases) {
         windows::SeirikenNumSet(panel(), static_cast<int16_t>(c.style), static_cast<int16_t>(c.pad));

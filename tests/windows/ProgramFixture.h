@@ -3,10 +3,10 @@
 // temporary directory, fare files written there by the same code that reads them.
 #include "Fakes.h"
 #include "RouteRows.h"
-#include "windows/frmCtl.h"
-#include "windows/Form1.h"
 #include "model/Hy3Format.h"
+#include "windows/Form1.h"
 #include "windows/Program.h"
+#include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@
 namespace testing_support {
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         services = std::make_unique<TestServices>();
         fareDir = services->dir.path() + QStringLiteral("/fares");
@@ -49,9 +49,11 @@ protected:
     // Types route and section on the keypad and presses its リセット.
     void keypadReset(const QString& route, const QString& section) {
         ctl().CommandButton1_Click(10);
-        for (QChar ch : route) ctl().CommandButton1_Click(ch.digitValue());
+        for (QChar ch : route)
+            ctl().CommandButton1_Click(ch.digitValue());
         ctl().CommandButton1_Click(11);
-        for (QChar ch : section) ctl().CommandButton1_Click(ch.digitValue());
+        for (QChar ch : section)
+            ctl().CommandButton1_Click(ch.digitValue());
         ctl().Command1_Click(1);
     }
     // What fare cell c shows: the lit characters drawn in its positions.
@@ -59,7 +61,8 @@ protected:
     QString stopName() { return panel().ChimeiCtl->currentText(); }
     std::vector<QString> messageTexts() const {
         std::vector<QString> t;
-        for (const auto& m : services->messages.shown) t.push_back(m.text);
+        for (const auto& m : services->messages.shown)
+            t.push_back(m.text);
         return t;
     }
 

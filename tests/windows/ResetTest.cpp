@@ -24,7 +24,8 @@ TEST_F(Reset, KeypadRouteAndSectionShowTheFirstStop) {
 TEST_F(Reset, ListEntryKeepsLeadingZerosButReadsTheSameFile) {
     writeRoute("12", makeRoute(5));
     const int digits[] = {0, 0, 0, 1, 2};
-    for (int i = 0; i < 5; ++i) ctl().List2[i]->setListIndex(digits[i]);
+    for (int i = 0; i < 5; ++i)
+        ctl().List2[i]->setListIndex(digits[i]);
     ctl().List3[2]->setListIndex(1);
     ctl().Command1_Click(0);
     EXPECT_EQ(data().RouteNumber, "00012");
@@ -51,7 +52,8 @@ TEST_F(Reset, EmptyRouteReadsZeroAndSectionIsClamped) {
 TEST_F(Reset, SectionMustLeaveAtLeastOneStopAfterIt) {
     writeRoute("1", makeRoute(1));
     writeRoute("10", makeRoute(10));
-    const QString sectionMessage = QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+    const QString sectionMessage =
+        QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
     keypadReset("1", "1");
     EXPECT_EQ(messageTexts(), std::vector<QString>{sectionMessage});
     EXPECT_EQ(data().RowCount, 1); // the count is kept even though the file was refused
@@ -87,7 +89,8 @@ TEST_F(Reset, MissingFileStillPlaysTheSoundAndReloadsAnnouncements) {
     EXPECT_EQ(program->tape().lastRoute, "77");
     EXPECT_TRUE(program->tape().lastFolder.endsWith(QDir::separator()));
     ASSERT_FALSE(services->media.commands.empty());
-    EXPECT_EQ(services->media.commands[1], "open \"" + chime.fileName() + "\" type waveaudio alias MFD-3010S1 wait");
+    EXPECT_EQ(services->media.commands[1],
+              "open \"" + chime.fileName() + "\" type waveaudio alias MFD-3010S1 wait");
     // The display keeps the stop it showed.
     EXPECT_EQ(stopName(), QStringLiteral("停留所2"));
     EXPECT_EQ(data().RouteNumber, "77");
@@ -115,13 +118,13 @@ TEST_F(Reset, FolderWithOrWithoutTrailingSeparatorAndEmptyFolder) {
 TEST_F(Reset, BadFilesGiveTheirMessagesAndKeepThePanel) {
     writeRoute("2", makeRoute(6));
     keypadReset("2", "4");
-    writeFile("20.hy3", QByteArray());                                               // empty: no count at all
-    writeFile("21.hy3", model::Hy3Format::write(makeRoute(3), 0));                    // count 0
-    writeFile("22.hy3", model::Hy3Format::write(makeRoute(6)).left(900));             // ends inside a record
-    writeFile("23.hy3", model::Hy3Format::write(makeRoute(302)));                     // more than the table holds
+    writeFile("20.hy3", QByteArray());                                    // empty: no count at all
+    writeFile("21.hy3", model::Hy3Format::write(makeRoute(3), 0));        // count 0
+    writeFile("22.hy3", model::Hy3Format::write(makeRoute(6)).left(900)); // ends inside a record
+    writeFile("23.hy3", model::Hy3Format::write(makeRoute(302)));         // more than the table holds
     writeFile("24.hy3", model::Hy3Format::write(makeRoute(2), static_cast<int16_t>(-32768)));
-    writeFile("25.hy3", model::Hy3Format::write(makeRoute(2), -5));                   // negative count
-    QDir().mkpath(fareDir + "/26.hy3");                                              // a folder, not a file
+    writeFile("25.hy3", model::Hy3Format::write(makeRoute(2), -5)); // negative count
+    QDir().mkpath(fareDir + "/26.hy3");                             // a folder, not a file
     struct Case {
         QString route;
         QString message;
@@ -129,10 +132,15 @@ TEST_F(Reset, BadFilesGiveTheirMessagesAndKeepThePanel) {
     } cases[] = {
         {"20", QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."), 0},
         {"21", QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."), 0},
-        {"22", QStringLiteral("運賃データファイルが途中で終わっています（6件のうち2件しか読めません）。\r\n  解決法：ファイルを作り直して下さい."), 6},
+        {"22",
+         QStringLiteral("運賃データファイルが途中で終わっています（6件のうち2件しか読めません）。\r\n  "
+                        "解決法：ファイルを作り直して下さい."),
+         6},
         {"23", QStringLiteral("インデックスが有効範囲にありません。"), 302},
         {"24", QStringLiteral("オーバーフローしました。"), -32768},
-        {"25", QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい."), -5},
+        {"25",
+         QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい."),
+         -5},
         {"26", QStringLiteral("パスまたはファイルへのアクセスエラーです。"), -5},
     };
     for (const Case& c : cases) {
@@ -163,14 +171,16 @@ TEST_F(Reset, BannerAndLampTestDuringThePauseThenZeros) {
         if (ms != 3000) return;
         nameDuringPause = stopName();
         prefixDuringPause = panel().ChimeiCtl->TsugiwaMode();
-        for (int c = 1; c <= 30; ++c) cellsDuringPause.push_back(cell(c));
+        for (int c = 1; c <= 30; ++c)
+            cellsDuringPause.push_back(cell(c));
     };
     keypadReset("8", "2");
     EXPECT_EQ(std::count(services->clock.sleeps.begin(), services->clock.sleeps.end(), 3000), 1);
     EXPECT_EQ(nameDuringPause, QStringLiteral("系統選別中"));
     EXPECT_EQ(prefixDuringPause, 1); // restored right after the banner was drawn without it
     ASSERT_EQ(cellsDuringPause.size(), 30u);
-    for (const QString& s : cellsDuringPause) EXPECT_EQ(s, "8888");
+    for (const QString& s : cellsDuringPause)
+        EXPECT_EQ(s, "8888");
     // After the pause the cells below the section show 0 under the default rule (blank).
     EXPECT_EQ(cell(1), QString());
     EXPECT_EQ(cell(2), QString::number(100 + 10 * 4));

@@ -21,9 +21,10 @@ TEST(Startup, RunsItsStepsInOrderWithEachWindowCreatedOnce) {
     windows::Form1* panel = program.form1();
     windows::frmCtl* console = program.frmCtl();
     program.start();
-    const std::vector<std::string> expected = {"CloseAllSounds", "ResetFareDigits", "ApplyModelDefaults", "LoadOptions", "ShowConsole",
-                                               "RaiseConsole",   "MovePanel",       "MoveConsole",        "RoundOutline", "Repaint",
-                                               "LoadSettings"};
+    const std::vector<std::string> expected = {"CloseAllSounds", "ResetFareDigits", "ApplyModelDefaults",
+                                               "LoadOptions",    "ShowConsole",     "RaiseConsole",
+                                               "MovePanel",      "MoveConsole",     "RoundOutline",
+                                               "Repaint",        "LoadSettings"};
     EXPECT_EQ(steps, expected);
     // The options dialog is created by the model defaults, not before.
     EXPECT_FALSE(optionsLoaded[2]);
@@ -76,7 +77,10 @@ TEST_F(StartupWindows, ClockTextsKeepTheirUnderscore) {
     struct Case {
         QTime time;
         QString hour, minute;
-    } cases[] = {{QTime(9, 5), "_ 9", "_05"}, {QTime(0, 0), "_ 0", "_00"}, {QTime(12, 30), "_ 12", "_30"}, {QTime(23, 59), "_ 23", "_59"}};
+    } cases[] = {{QTime(9, 5), "_ 9", "_05"},
+                 {QTime(0, 0), "_ 0", "_00"},
+                 {QTime(12, 30), "_ 12", "_30"},
+                 {QTime(23, 59), "_ 23", "_59"}};
     for (const Case& c : cases) {
         services->clock.current = QDateTime(QDate(2026, 12, 20), c.time);
         panel().Timer1_Timer();
@@ -95,7 +99,8 @@ TEST_F(StartupWindows, ClockTextsKeepTheirUnderscore) {
 }
 
 TEST_F(StartupWindows, ConfirmedDigitFormatGoesToAllCellsKeepingTheirValues) {
-    for (int c = 1; c <= 30; ++c) panel().Degit[c]->setValue(elements::DegitValue(c * 10));
+    for (int c = 1; c <= 30; ++c)
+        panel().Degit[c]->setValue(elements::DegitValue(c * 10));
     services->dialogs.digitAnswers.push_back({1, 1, 2, 3});
     panel().Degit_DblClick(7);
     EXPECT_EQ(services->dialogs.lastKeta, 4);

@@ -9,7 +9,7 @@
 using namespace testing_support;
 
 class SteppingWhileScrolling : public ProgramTest {
-protected:
+  protected:
     QString rowName(int r) { return data().row(r).Name; }
     void SetUp() override {
         ProgramTest::SetUp();
@@ -63,7 +63,8 @@ TEST_F(SteppingWhileScrolling, StepsThroughLongNamesUntilOneFits) {
     ctl().Command2_Click(1); // row 2 scrolls; this returns once the scroll has ended
     EXPECT_FALSE(timedOut);
     EXPECT_FALSE(panel().ChimeiCtl->isScrolling());
-    EXPECT_EQ(names, (std::vector<QString>{rowName(3), rowName(4), rowName(3), rowName(4), QStringLiteral("停留所5")}));
+    EXPECT_EQ(names, (std::vector<QString>{rowName(3), rowName(4), rowName(3), rowName(4),
+                                           QStringLiteral("停留所5")}));
     EXPECT_EQ(depths, (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(data().CurrentRow, 4);
     EXPECT_EQ(stopName(), QStringLiteral("停留所5"));
@@ -73,22 +74,24 @@ TEST_F(SteppingWhileScrolling, StepsThroughLongNamesUntilOneFits) {
 TEST_F(SteppingWhileScrolling, ClearReleaseAndResetWhileANameScrolls) {
     keypadReset("10", "1");
     bool scrollingWhileCleared = false;
-    runInside({[this] { ctl().Command2_Click(1); },                       // row 3 scrolls on
+    runInside({[this] { ctl().Command2_Click(1); }, // row 3 scrolls on
                [this, &scrollingWhileCleared] {
-                   ctl().Check1->setValue(1);                              // the clear blanks the display...
-                   scrollingWhileCleared = panel().ChimeiCtl->isScrolling(); // ...and the scroll keeps running
+                   ctl().Check1->setValue(1); // the clear blanks the display...
+                   scrollingWhileCleared =
+                       panel().ChimeiCtl->isScrolling(); // ...and the scroll keeps running
                },
-               [this] { ctl().Check1->setValue(0); },                     // the release shows row 3 again
-               [this] { keypadReset("10", "2"); },                       // section 2: row 2, long
-               [this] { ctl().Command2_Click(1); },                       // row 3
-               [this] { ctl().Command2_Click(1); },                       // row 4
-               [this] { ctl().Command2_Click(1); }});                     // row 5 fits and ends it
+               [this] { ctl().Check1->setValue(0); }, // the release shows row 3 again
+               [this] { keypadReset("10", "2"); },    // section 2: row 2, long
+               [this] { ctl().Command2_Click(1); },   // row 3
+               [this] { ctl().Command2_Click(1); },   // row 4
+               [this] { ctl().Command2_Click(1); }}); // row 5 fits and ends it
     ctl().Command2_Click(1);
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(scrollingWhileCleared);
-    EXPECT_EQ(names, (std::vector<QString>{rowName(3), QString(), rowName(3), rowName(2), rowName(3), rowName(4),
-                                           QStringLiteral("停留所5")}));
-    for (int d : depths) EXPECT_EQ(d, 1);
+    EXPECT_EQ(names, (std::vector<QString>{rowName(3), QString(), rowName(3), rowName(2), rowName(3),
+                                           rowName(4), QStringLiteral("停留所5")}));
+    for (int d : depths)
+        EXPECT_EQ(d, 1);
     EXPECT_FALSE(panel().ChimeiCtl->isScrolling());
     EXPECT_EQ(data().SectionNumber, 2);
     EXPECT_EQ(data().CurrentRow, 4);

@@ -3,7 +3,7 @@
 using namespace testing_support;
 
 class Stepping : public ProgramTest {
-protected:
+  protected:
     QString makeSound(const QString& name) {
         QFile f(services->dir.path() + "/" + name);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -55,7 +55,8 @@ TEST_F(Stepping, BackBelowTheSectionDownToRowOne) {
 TEST_F(Stepping, ChimeChosenByColumnValue) {
     auto rows = makeRoute(7);
     const int16_t values[] = {0, 1, 2, 3, 4, 0, -1};
-    for (int r = 0; r < 7; ++r) rows[static_cast<size_t>(r)].Data[119] = values[r]; // column 120
+    for (int r = 0; r < 7; ++r)
+        rows[static_cast<size_t>(r)].Data[119] = values[r]; // column 120
     writeRoute("9", rows);
     const QString s8 = makeSound("one.wav"), s9 = makeSound("two.mid"), s10 = makeSound("three.WAV");
     opt().txtSelectSound[8]->setText(s8);
@@ -90,7 +91,8 @@ TEST_F(Stepping, AlwaysModeAndSynchronousPlay) {
     services->media.commands.clear();
     ctl().Command2_Click(1);
     EXPECT_EQ(services->media.commands,
-              (std::vector<QString>{"close MFD-3010S2", "open \"" + always + "\" type waveaudio alias MFD-3010S2 wait",
+              (std::vector<QString>{"close MFD-3010S2",
+                                    "open \"" + always + "\" type waveaudio alias MFD-3010S2 wait",
                                     "stop MFD-3010S2", "play MFD-3010S2 from 0"}));
     opt().Option6[0]->setValue(true);
     services->media.commands.clear();
@@ -123,7 +125,8 @@ TEST_F(Stepping, ClearBlanksAndLocksThenReleaseShowsTheSameStop) {
     panel().Timer1_Timer();
     ctl().Check1->setValue(1);
     EXPECT_EQ(stopName(), QString());
-    for (int c = 1; c <= 30; ++c) EXPECT_EQ(cell(c), QString()) << c;
+    for (int c = 1; c <= 30; ++c)
+        EXPECT_EQ(cell(c), QString()) << c;
     EXPECT_FALSE(panel().Timer1->isActive());
     EXPECT_EQ(panel().TimeDegit[0]->shownText(), QString());
     EXPECT_EQ(panel().TimeDegit[1]->shownText(), QString());
