@@ -57,14 +57,34 @@ void CommandButton::clearShape() {
 
 // ---- ButtonControl
 
-ButtonControl::ButtonControl(QAbstractButton* inner, bool toggle, const QString& caption, QWidget* parent)
+namespace {
+
+// The buttons a check box draws with. A click does not change their state by
+// itself: the check box decides the new value and shows it, so what is shown
+// and value() never part.
+class CheckBoxInner : public QCheckBox {
+  protected:
+    void nextCheckState() override {}
+};
+
+class ToggleInner : public QPushButton {
+  public:
+    ToggleInner() { setCheckable(true); }
+
+  protected:
+    void nextCheckState() override {}
+};
+
+QPushButton* toggleButton() {
+    auto* b = new QPushButton;
+    b->setCheckable(true);
+    return b;
+}
+
+} // namespace
+
+ButtonControl::ButtonControl(QAbstractButton* inner, const QString& caption, QWidget* parent)
     : QWidget(parent), button_(inner) {
-    if (toggle) {
-        delete inner;
-        auto* b = new QPushButton;
-        b->setCheckable(true);
-        button_ = b;
-    }
     button_->setParent(this);
     button_->setText(caption);
     button_->setFocusPolicy(Qt::TabFocus);
@@ -77,28 +97,21 @@ void ButtonControl::resizeEvent(QResizeEvent*) {
 // ---- CheckBox
 
 CheckBox::CheckBox(const QString& caption, Look look, QWidget* parent)
-    : ButtonControl(new QCheckBox, look == Look::ToggleButton, caption, parent) {
-    connect(button_, &QAbstractButton::toggled, this, [this](bool on) {
-        if (updating_) return;
-        int v = on ? 1 : 0;
-        if (v == value_) return;
-        value_ = v;
-        emit Click();
-    });
+    : ButtonControl(look == Look::ToggleButton ? static_cast<QAbstractButton*>(new ToggleInner)
+                                               : static_cast<QAbstractButton*>(new CheckBoxInner),
+                    caption, parent) {
+    connect(button_, &QAbstractButton::clicked, this, [this] { setValue(value_ == 1 ? 0 : 1); });
 }
 
 void CheckBox::setValue(int v) {
     if (v < 0 || v > 2) throw RuntimeError(err::InvalidPropertyValue);
     if (v == value_) return;
     value_ = v;
-    updating_ = true;
-    if (auto* box = qobject_cast<QCheckBox*>(button_)) {
-        box->setTristate(v == 2);
+    // Setting the shown state raises no click of the inner button.
+    if (auto* box = qobject_cast<QCheckBox*>(button_))
         box->setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked);
-    } else {
+    else
         button_->setChecked(v != 0);
-    }
-    updating_ = false;
     emit Click();
 }
 
@@ -113,7 +126,9 @@ void CheckBox::setFaceColor(uint32_t colour) {
 // ---- OptionButton
 
 OptionButton::OptionButton(const QString& caption, Look look, QWidget* parent)
-    : ButtonControl(new QRadioButton, look == Look::ToggleButton, caption, parent) {
+    : ButtonControl(look == Look::ToggleButton ? static_cast<QAbstractButton*>(toggleButton())
+                                               : static_cast<QAbstractButton*>(new QRadioButton),
+                    caption, parent) {
     button_->setAutoExclusive(false);
     connect(button_, &QAbstractButton::clicked, this, [this] {
         if (updating_) return;
@@ -181,11 +196,13 @@ void DropDownList::setListIndex(int index) {
 // ---- HScrollBar
 
 HScrollBar::HScrollBar(int min, int max, int value, QWidget* parent)
-    : QScrollBar(Qt::Horizontal, parent), min_(min), max_(max), last_(value) {
-    QScrollBar::setRange(0, std::abs(max - min));
-    QScrollBar::setValue(toInner(value));
-    connect(this, &QScrollBar::valueChanged, this, [this](int) {
-        int v = this->value();
+    : QWidget(parent), bar_(new QScrollBar(Qt::Horizontal, this)), min_(min), max_(max), last_(value) {
+    bar_->setRange(0, std::abs(max - min));
+    bar_->setValue(toInner(value));
+    // The user's drags, clicks and keys reach the inner bar; Change follows
+    // the value they leave.
+    connect(bar_, &QScrollBar::valueChanged, this, [this](int inner) {
+        const int v = fromInner(inner);
         if (v == last_) return;
         last_ = v;
         emit Change();
@@ -195,16 +212,22 @@ HScrollBar::HScrollBar(int min, int max, int value, QWidget* parent)
 int HScrollBar::toInner(int v) const {
     return min_ <= max_ ? v - min_ : min_ - v;
 }
-
-int HScrollBar::value() const {
-    int inner = QScrollBar::value();
+int HScrollBar::fromInner(int inner) const {
     return min_ <= max_ ? min_ + inner : min_ - inner;
 }
 
+int HScrollBar::value() const {
+    return fromInner(bar_->value());
+}
+
 void HScrollBar::setValue(int v) {
-    int lo = std::min(min_, max_), hi = std::max(min_, max_);
+    const int lo = std::min(min_, max_), hi = std::max(min_, max_);
     if (v < lo || v > hi) throw RuntimeError(err::InvalidPropertyValue);
-    QScrollBar::setValue(toInner(v));
+    bar_->setValue(toInner(v));
+}
+
+void HScrollBar::resizeEvent(QResizeEvent*) {
+    bar_->setGeometry(rect());
 }
 
 // ---- Label

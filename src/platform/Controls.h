@@ -48,8 +48,8 @@ class ButtonControl : public QWidget {
     QAbstractButton* button() const { return button_; }
 
   protected:
-    // inner is a QCheckBox or QRadioButton; toggle replaces it by a checkable push button.
-    ButtonControl(QAbstractButton* inner, bool toggle, const QString& caption, QWidget* parent);
+    // inner is the button drawn: a box, a round button or a checkable push button.
+    ButtonControl(QAbstractButton* inner, const QString& caption, QWidget* parent);
     void resizeEvent(QResizeEvent*) override;
     QAbstractButton* button_;
     bool updating_ = false;
@@ -62,7 +62,9 @@ class CheckBox : public ButtonControl {
     enum class Look { Box, ToggleButton };
     CheckBox(const QString& caption, Look look, QWidget* parent = nullptr);
     int value() const { return value_; }
-    // 0 unchecked, 1 checked, 2 grayed; other values fail with 380.
+    // 0 unchecked, 1 checked, 2 grayed; other values fail with 380. A user's
+    // click checks an unchecked or grayed box and unchecks a checked one: the
+    // grayed state is only ever set, never reached by clicking.
     void setValue(int v);
     void setFaceColor(uint32_t colour);
 
@@ -117,19 +119,28 @@ class DropDownList : public QComboBox {
     void Click();
 };
 
-// Min may be larger than Max: the minimum then sits at the right end.
-class HScrollBar : public QScrollBar {
+// Min may be larger than Max: the minimum then sits at the right end. The Qt
+// scroll bar inside counts 0.. from the left; only this control's value() and
+// setValue() speak in the bar's own values, so no way of reaching it can skip
+// the reversal or the range check.
+class HScrollBar : public QWidget {
     Q_OBJECT
   public:
     HScrollBar(int min, int max, int value, QWidget* parent = nullptr);
     int value() const;
+    // Outside min..max fails with 380.
     void setValue(int v);
 
   signals:
     void Change();
 
+  protected:
+    void resizeEvent(QResizeEvent*) override;
+
   private:
     int toInner(int v) const;
+    int fromInner(int inner) const;
+    QScrollBar* bar_;
     int min_, max_;
     int last_;
 };

@@ -1,0 +1,33 @@
+# Run as a test: reads the libraries' direct links written at configure time
+# and fails when one links a library of its own layer or above, which is also
+# what keeps the graph free of loops. Usage: cmake -DLINKS=<file> -P CheckLayers.cmake
+# Layers, bottom up. A library may link only libraries of lower layers.
+set(layer_platform_core 0)
+set(layer_platform 1)
+set(layer_model 1)
+set(layer_elements 2)
+set(layer_sound 2)
+set(layer_preview 3)
+set(layer_windows 4)
+
+file(STRINGS "${LINKS}" lines)
+set(failures "")
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "^([^=]+)=(.*)$" _ "${line}")
+  set(lib "${CMAKE_MATCH_1}")
+  set(deps "${CMAKE_MATCH_2}")
+  if(NOT DEFINED layer_${lib})
+    string(APPEND failures "\n  ${lib} has no layer: add it to cmake/CheckLayers.cmake and docs/architecture.md")
+    continue()
+  endif()
+  string(REPLACE "," ";" deps "${deps}")
+  foreach(dep IN LISTS deps)
+    if(DEFINED layer_${dep} AND NOT layer_${dep} LESS layer_${lib})
+      string(APPEND failures "\n  ${lib} links ${dep}, which is not below it")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "The libraries must link downwards only:${failures}")
+endif()
+message(STATUS "library layers hold")
