@@ -43,7 +43,9 @@ TEST(AnnouncementFile, CountsLinesAndStopsAtTheFirstBadRecord) {
         const AnnouncementParse p = parseAnnouncements(QByteArray("a,1,1\r\n") + c.line2 + "\r\nc,0,0\r\n");
         EXPECT_EQ(p.failedAt, c.failedAt) << c.line2;
         ASSERT_EQ(p.records.size(), 3u) << c.line2;
-        EXPECT_EQ(p.records[0].Text, QStringLiteral("a"));                  // what was read before stays
-        if (c.failedAt) EXPECT_EQ(p.records[2].Text, QString()) << c.line2; // the rest stays empty
+        EXPECT_EQ(p.records[0].Text, QStringLiteral("a")); // what was read before stays
+        if (c.failedAt) {
+            EXPECT_EQ(p.records[2].Text, QString()) << c.line2; // the rest stays empty
+        }
     }
 }
