@@ -4,8 +4,8 @@
 #include "core/Form1.h"
 #include "core/Program.h"
 #include "options/frmOption.h"
-#include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "preview/PluginHost.h"
 
 #include <QPainter>
 
@@ -69,8 +69,8 @@ void frmCtl::DispData(int16_t Row) {
             const QString time = platform::clock().now().time().toString(QStringLiteral("HH:mm:ss"));
             bool ok = false;
             const int32_t route = data.RouteNumber.trimmed().toInt(&ok);
-            platform::ZK4_DrawSeiriken(opt.txtSeiriPlgDir->text(), &dc, name, D, time, ok ? route : 0,
-                                       row.TicketNumber, Row, static_cast<int16_t>(Combo1->listIndex()));
+            preview::ZK4_DrawSeiriken(opt.txtSeiriPlgDir->text(), &dc, name, D, time, ok ? route : 0,
+                                      row.TicketNumber, Row, static_cast<int16_t>(Combo1->listIndex()));
         }
         if (name != row.Name) data.SetFareCell(Row, 1, name);
         picSeirikenPrev->update();
