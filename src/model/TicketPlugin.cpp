@@ -523,7 +523,11 @@ class Reader {
         const QString v = e->value.toLower();
         if (v == QLatin1String("normal")) return 400;
         if (v == QLatin1String("bold")) return 700;
-        return k.integer(QStringLiteral("weight"), 100, 900);
+        static const QRegularExpression re(QStringLiteral("^[0-9]{3}$"));
+        const int n = re.match(v).hasMatch() ? v.toInt() : 0;
+        if (n < 100 || n > 900)
+            refuse(e->line, QStringLiteral("「weight」の値は normal、bold または 100～900 の数で書きます"));
+        return n;
     }
 
     static TicketBox readBoxItem(const Keys& k, const PluginInfo& info) {
