@@ -33,7 +33,8 @@ int32_t ZK4_DrawSeiriken(const QString& path, QPainter* dc, QString& name, const
 // The plugin or the reason it is refused, read from the file now.
 model::TicketPluginResult loadTicketPlugin(const QString& path);
 // The same, kept while the file's path, modification time and size stay the
-// same, so a stop display does not read the file at every step.
+// same, so a stop display does not read the file at every step. Called on the
+// user-interface thread only.
 std::shared_ptr<const model::TicketPluginResult> cachedTicketPlugin(const QString& path);
 // Why the file is not a usable plugin; empty when it is one.
 QString pluginRefusal(const QString& path);
