@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <cmath>
 
 namespace sound {
 
@@ -146,13 +147,19 @@ bool AudioDevice::play(int channel, const Sound& s) {
 }
 
 void AudioDevice::playToEnd(int channel, const Sound& s) {
+    const Uint64 start = SDL_GetTicks64();
     if (!play(channel, s)) return;
+    const auto length = static_cast<Uint64>(std::ceil(s.durationMs()));
     // A stalled device must not hang the program: give up well past the sound's length.
-    const Uint64 limit = SDL_GetTicks64() + static_cast<Uint64>(s.durationMs()) + 2000 + 4 * bufferMs();
+    const Uint64 limit = start + length + 2000 + 4 * static_cast<Uint64>(bufferMs());
     while (Mix_Playing(channel) && SDL_GetTicks64() < limit)
         SDL_Delay(2);
-    // The mixer has handed its last samples to the device; let it play them out.
-    SDL_Delay(static_cast<Uint32>(bufferMs()));
+    // The mixer has handed its last samples to the device, which still has to
+    // play them out; and the silent device may run a little fast, but a wait
+    // for the end never ends before the sound's own length.
+    const Uint64 end = std::max(start + length, SDL_GetTicks64() + static_cast<Uint64>(bufferMs()));
+    const Uint64 now = SDL_GetTicks64();
+    if (end > now) SDL_Delay(static_cast<Uint32>(end - now));
 }
 
 void AudioDevice::halt(int channel) {
