@@ -28,7 +28,8 @@ constexpr int kMaxWaitMs = 1000;
 // Paints follow the screen's refresh; with no rate known, 60 Hz.
 constexpr double kDefaultRefreshHz = 60.0;
 // A line moving this far or farther per refresh is a blur at any paint rate, so
-// it is painted at every second refresh only.
+// it is painted at every second refresh only, and from three times as far (where
+// each paint moves it more than twice the display's width) at every third.
 constexpr double kBlurPxPerFrame = 100.0;
 constexpr long long kNoFrame = std::numeric_limits<long long>::min();
 
@@ -342,9 +343,11 @@ long long ChimeiCtl_DX::Impl::frameAt(double ms) const {
     return static_cast<long long>(std::floor((ms - gridBase) / frameMs + 1e-6));
 }
 
-// Paint at every refresh, or at every second one when the line is a blur anyway.
+// Paint at every refresh, or at every second or third one when the line is a
+// blur anyway.
 long long ChimeiCtl_DX::Impl::paintStride() const {
-    return std::abs(pxPerRound(p.Speed)) * frameMs >= kBlurPxPerFrame ? 2 : 1;
+    const double perFrame = std::abs(pxPerRound(p.Speed)) * frameMs;
+    return perFrame >= 3 * kBlurPxPerFrame ? 3 : perFrame >= kBlurPxPerFrame ? 2 : 1;
 }
 
 int16_t ChimeiCtl_DX::Impl::speedOfRoundDueAt(double ms) const {

@@ -220,8 +220,8 @@ TEST(ChimeiTimer, ASpeedChangeWhileTheLoopSleepsCountsFromTheNextRound) {
             continue;
         }
         if (pxPerRound(k.to) * refreshFrameMs(c) >= 1.0) {
-            // (A blur is painted at every second refresh.)
-            EXPECT_LE(after.front().ms, k.atMs + 2 * refreshFrameMs(c) + 1.0);
+            // (A blur is painted at every second or third refresh.)
+            EXPECT_LE(after.front().ms, k.atMs + 3 * refreshFrameMs(c) + 1.0);
         }
     }
 }
@@ -231,13 +231,13 @@ TEST(ChimeiTimer, PaintsFallOnTheScreenRefreshWithoutDrifting) {
     // paint k falls within a millisecond and the latency after frame k of a grid
     // laid from the first round. The loop wakes once per painted frame. A line
     // that moves 100 px or more per refresh is a blur at any rate and is painted
-    // at every second refresh; one that moves a pixel at a time is painted once
-    // per pixel.
+    // at every second refresh, at every third from 300 px; one that moves a
+    // pixel at a time is painted once per pixel.
     struct Case {
         int16_t speed;
         int frameStep; // paints fall on every frameStep-th refresh; 0: once per pixel
     };
-    const Case cases[] = {{400, 1}, {100, 1}, {2000, 2}, {5, 0}};
+    const Case cases[] = {{400, 1}, {100, 1}, {1000, 2}, {2000, 3}, {5, 0}};
     constexpr double kLatency = 0.7;
     constexpr double kSpan = 300.0;
     for (const Case& k : cases) {
@@ -247,6 +247,8 @@ TEST(ChimeiTimer, PaintsFallOnTheScreenRefreshWithoutDrifting) {
         c.setSpeed(k.speed);
         c.show();
         const double frame = refreshFrameMs(c);
+        // (The strides in the table are those of the offscreen screen's 60 Hz.)
+        ASSERT_NEAR(frame, 1000.0 / 60.0, 1e-9);
         TimerClock tc(services.clock, c, kLatency);
         tc.onWake = [&] {
             if (services.clock.mono > kSpan) c.stopScrolling();
