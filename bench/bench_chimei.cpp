@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -86,7 +88,8 @@ class NaiveDisplay : public QWidget {
 
 struct Run {
     double cpuMs = 0, wallMs = 0, px = 0;
-    // The element only: paints and wake-ups (timer events) while it scrolled,
+    // The element only: paints and wake-ups (times the process slept and was
+    // woken) while it scrolled,
     // and the pace measured between its first and last paint, in px per second.
     int paints = 0, wakes = 0;
     double pacePxPerS = 0;
@@ -116,19 +119,28 @@ Run naiveScroll(const QImage& area, int16_t speed, double seconds) {
     return {processCpuMs() - cpu0, wallMs() - wall0, 432 - pos};
 }
 
-// Counts what the element does while it scrolls: its paints (with the time and
-// position of each) and every timer event of the program.
+// How often the process has gone to sleep and been woken since it started.
+long voluntaryContextSwitches() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return 0;
+}
+
+// Counts the element's paints while it scrolls, with the time and position of
+// each. (It watches the element alone, so the events of the rest of the
+// program pay nothing for it.)
 class Watch : public QObject {
   public:
     ChimeiCtl_DX* element = nullptr;
     bool on = false;
-    int paints = 0, timers = 0;
+    int paints = 0;
     double firstMs = 0, firstPos = 0, lastMs = 0, lastPos = 0;
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!on) return false;
-        if (e->type() == QEvent::Timer) ++timers;
         if (o == element && e->type() == QEvent::Paint) {
             lastMs = wallMs();
             lastPos = element->scrollPosition();
@@ -147,8 +159,9 @@ Run elementScroll(ChimeiCtl_DX& c, const QString& name, double seconds) {
     Run r;
     Watch watch;
     watch.element = &c;
-    QCoreApplication::instance()->installEventFilter(&watch);
+    c.installEventFilter(&watch);
     double cpu0 = 0, wall0 = 0;
+    long switches0 = 0;
     std::function<void()> start = [&] {
         // (Posted before SetChimei, this first runs in its own event processing.)
         if (!c.isScrolling()) {
@@ -157,10 +170,12 @@ Run elementScroll(ChimeiCtl_DX& c, const QString& name, double seconds) {
         }
         cpu0 = processCpuMs();
         wall0 = wallMs();
+        switches0 = voluntaryContextSwitches();
         watch.on = true;
         const double pos0 = c.scrollPosition();
         QTimer::singleShot(static_cast<int>(seconds * 1000), &c, [&, pos0] {
             watch.on = false;
+            r.wakes = static_cast<int>(voluntaryContextSwitches() - switches0);
             r.cpuMs = processCpuMs() - cpu0;
             r.wallMs = wallMs() - wall0;
             r.px = pos0 - c.scrollPosition();
@@ -169,9 +184,8 @@ Run elementScroll(ChimeiCtl_DX& c, const QString& name, double seconds) {
     };
     QTimer::singleShot(0, &c, start);
     c.SetChimei(name);
-    QCoreApplication::instance()->removeEventFilter(&watch);
+    c.removeEventFilter(&watch);
     r.paints = watch.paints;
-    r.wakes = watch.timers;
     r.pacePxPerS = (watch.firstPos - watch.lastPos) / ((watch.lastMs - watch.firstMs) / 1e3);
     return r;
 }
