@@ -1,7 +1,7 @@
 // Builds the program object and enters the event loop. The executable's base
 // name is the model designation; there is no command line.
-#include "windows/Program.h"
 #include "sound/RealBackends.h"
+#include "windows/Program.h"
 
 #include <QApplication>
 #include <QStyleFactory>

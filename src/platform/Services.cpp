@@ -73,7 +73,7 @@ class SilentMedia : public MediaControl {
 };
 
 class NoSpeech : public Speech {
-public:
+  public:
     bool available() override { return false; }
     bool speak(const QString&) override { return false; }
     void stop() override {}

@@ -116,10 +116,17 @@ class ServicesScope {
 };
 
 // Shortcuts used throughout the program.
-inline Clock& clock() { return *services().clock; }
-inline MediaControl& media() { return *services().media; }
-inline Speech& speech() { return *services().speech; }
-int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(), QWidget* owner = nullptr);
+inline Clock& clock() {
+    return *services().clock;
+}
+inline MediaControl& media() {
+    return *services().media;
+}
+inline Speech& speech() {
+    return *services().speech;
+}
+int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(),
+           QWidget* owner = nullptr);
 const QString& ApplicationTitle();
 
 // Lets the pending window events run once (the program yields at fixed points).

@@ -26,7 +26,8 @@ void PlaySoundFile(const QString& Path, const QString& Suffix, int16_t Sync, int
     // let the rest of the path become part of the command. Such a file is
     // treated as one the interface cannot open: the channel stays closed.
     if (Path.contains(QLatin1Char('"'))) return;
-    mci.sendString(QStringLiteral("open \"") + Path + QStringLiteral("\"") + type + a + QStringLiteral(" wait"));
+    mci.sendString(QStringLiteral("open \"") + Path + QStringLiteral("\"") + type + a +
+                   QStringLiteral(" wait"));
     if (Sync != 0) {
         mci.sendString(QStringLiteral("play ") + a + QStringLiteral(" from 0 wait"));
         platform::clock().sleepMs(PauseMs);

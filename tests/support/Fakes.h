@@ -116,7 +116,7 @@ class RecordingMedia : public platform::MediaControl {
 
 // An engine that is there (unless told otherwise) and records every call.
 class RecordingSpeech : public platform::Speech {
-public:
+  public:
     bool isAvailable = true;
     int statusValue = 0;
     bool speakResult = true;
