@@ -1,6 +1,7 @@
 #include "model/AnnouncementFile.h"
 #include "platform/Cp932.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace model;
@@ -48,4 +49,20 @@ TEST(AnnouncementFile, CountsLinesAndStopsAtTheFirstBadRecord) {
             EXPECT_EQ(p.records[2].Text, QString()) << c.line2; // the rest stays empty
         }
     }
+}
+
+TEST(AnnouncementFile, SampleRouteAnnouncesEveryStopOnce) {
+    QFile f(QStringLiteral(FIXTURES_DIR "/../../samples/announcements/1tp.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const AnnouncementParse p = parseAnnouncements(f.readAll());
+    EXPECT_EQ(p.failedAt, 0);
+    int steps = 0;
+    bool flags[5] = {};
+    for (const AnnouncementRecord& r : p.records) {
+        steps += r.StepFlag == 1;
+        if (r.SoundFlag >= 0 && r.SoundFlag <= 4) flags[r.SoundFlag] = true;
+    }
+    EXPECT_EQ(steps, 17); // one step to each of the 17 stops after the first
+    for (int k = 0; k <= 4; ++k)
+        EXPECT_TRUE(flags[k]) << k; // every chime branch
 }
