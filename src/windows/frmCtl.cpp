@@ -275,22 +275,20 @@ bool frmCtl::Form_QueryUnload() {
 void frmCtl::placeAtBottomRight() {
     const QRect screenRect = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
     const QSize outer = frameGeometry().size().expandedTo(size());
-    placedAt_ = QPoint(screenRect.x() + screenRect.width() - outer.width(),
-                       screenRect.y() + screenRect.height() - outer.height());
-    move(placedAt_);
-    const bool frameKnown = frameGeometry().size() != size();
-    cornerPending_ = !frameKnown && placementRetries_ < 5;
-    if (cornerPending_) {
-        ++placementRetries_;
+    const QPoint corner(screenRect.x() + screenRect.width() - outer.width(),
+                        screenRect.y() + screenRect.height() - outer.height());
+    placingCorner_ = true;
+    move(corner);
+    placingCorner_ = false;
+    if (corner_.placed(corner, frameGeometry().size() != size())) {
         QTimer::singleShot(200, this, [this] {
-            if (cornerPending_) placeAtBottomRight();
+            if (corner_.pending()) placeAtBottomRight();
         });
     }
 }
 
 void frmCtl::moveEvent(QMoveEvent* e) {
-    // Moved by someone else (the operator, or a restored position): stay there.
-    if (cornerPending_ && pos() != placedAt_ && frameGeometry().size() == size()) cornerPending_ = false;
+    if (!placingCorner_) corner_.moved(pos(), e->spontaneous(), frameGeometry().size() != size());
     QWidget::moveEvent(e);
 }
 

@@ -6,6 +6,7 @@
 // frmCtl_Stepping, frmCtl_Entry, frmCtl_Backlight; the window and its
 // lifecycle in frmCtl.cpp.
 #include "platform/Controls.h"
+#include "windows/CornerKeeper.h"
 #include "windows/DigitList.h"
 
 #include <QWidget>
@@ -121,9 +122,10 @@ class frmCtl : public QWidget {
     void buildRightSide();
     Program& program_;
     int front_ = 0;
-    bool cornerPending_ = false;
-    QPoint placedAt_;
-    int placementRetries_ = 0;
+    CornerKeeper corner_;
+    // Set while placeAtBottomRight moves the window, so its own move does not
+    // count as someone else's.
+    bool placingCorner_ = false;
     // The display shows one stop at a time; a display running inside another
     // one's pause or scroll hands it this number so the outer one can tell it
     // was overtaken.
