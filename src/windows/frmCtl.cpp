@@ -316,10 +316,9 @@ void frmCtl::Command4_Click() {
     panel.setEnabled(true);
     setEnabled(true);
     panel.ChimeiCtl->SetChimei(QString());
-    const model::DataIo& data = program_.dataIo();
-    const int shown = data.CurrentRow + 1;
-    panel.ChimeiCtl->SetChimei(shown >= 1 && shown <= model::DataIo::MaxRows ? data.row(shown).Name
-                                                                             : QString());
+    // The name comes back as the stop display draws it (the route's first row
+    // without the prefix), and not at all on a cleared panel.
+    if (!panelCleared()) showStopName(static_cast<int16_t>(program_.dataIo().CurrentRow + 1));
 }
 
 void frmCtl::Command8_Click() {

@@ -51,8 +51,15 @@ class frmCtl : public QWidget {
     void Command1_Click(int Index);
     // The reset with the entered route and section, as typed.
     void resetRoute(const QString& routeText, const QString& sectionText);
-    // Shows row Row of the loaded route on the panel.
+    // Shows row Row of the loaded route on the panel; nothing while the panel
+    // is cleared (the release shows the stop again).
     void DispData(int16_t Row);
+    // The stop name of row Row, with the prefix where the route's first-row
+    // rule allows it.
+    void showStopName(int16_t Row);
+    // Cleared and shown are the panel's two states; the display-clear toggle
+    // says which, and everything drawn follows it.
+    bool panelCleared() const;
     // Stepping and display clear
     void Command2_Click(int Index);
     void Check1_Click();

@@ -5,6 +5,8 @@
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
 
+#include <QTimer>
+
 namespace windows {
 
 void frmCtl::Command2_Click(int Index) {
@@ -34,6 +36,14 @@ void frmCtl::Check1_Click() {
     Form1& panel = *program_.form1();
     if (Check1->value() == 1) {
         panel.ChimeiCtl->SetChimei(QString());
+        // Blanking the name yields: a release handled there (a double-click on
+        // the toggle) has shown the stop again and the toggle is up, so there
+        // is nothing left to clear. The blanking itself came after the
+        // release's name, so the name is drawn once more.
+        if (!panelCleared()) {
+            showStopName(static_cast<int16_t>(program_.dataIo().CurrentRow + 1));
+            return;
+        }
         for (int i = 1; i <= 30; ++i)
             panel.Degit[static_cast<size_t>(i)]->ResetDegit(false);
         panel.Timer1->stop();
@@ -42,6 +52,12 @@ void frmCtl::Check1_Click() {
         for (QWidget* w : lockedWhileCleared())
             w->setEnabled(false);
         grpM_Tape->setEnabled(false);
+        // A handler this clear interrupted may still be drawing a name it laid
+        // out before the clear; once it has moved on, the display is made dark
+        // again if the panel is still cleared.
+        QTimer::singleShot(0, this, [this] {
+            if (panelCleared()) program_.form1()->ChimeiCtl->SetChimei(QString());
+        });
     } else {
         for (QWidget* w : lockedWhileCleared())
             w->setEnabled(true);
