@@ -1,5 +1,6 @@
 // Data forward and back, and the display clear.
 #include "model/DataIo.h"
+#include "model/StopDisplay.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
@@ -12,15 +13,12 @@ namespace windows {
 void frmCtl::Command2_Click(int Index) {
     model::DataIo& data = program_.dataIo();
     const Options& opt = program_.options();
-    if (Index == 0) {
-        if (data.CurrentRow <= 0) return;
-        --data.CurrentRow;
-    } else {
-        const int shown = data.CurrentRow + 1;
-        if (shown >= data.RowCount || shown >= model::DataIo::MaxRows) return;
-        ++data.CurrentRow;
-    }
-    const int16_t R = static_cast<int16_t>(data.CurrentRow + 1);
+    // The ends are those of the route on screen, whatever count a refused
+    // file left in RowCount.
+    const std::optional<int> target = model::stepTarget(data.CurrentRow + 1, Index == 1, data.loadedRows());
+    if (!target) return;
+    const int16_t R = static_cast<int16_t>(*target);
+    data.CurrentRow = static_cast<int16_t>(R - 1);
 
     if (const std::optional<QString> chime = opt.chimeFor(data.row(R).column(opt.stepSoundColumn())))
         sound::PlaySoundFile(*chime, QStringLiteral("S2"), opt.stepSoundSync() ? -1 : 0, 0);
