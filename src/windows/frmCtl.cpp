@@ -53,6 +53,12 @@ void frmCtl::buildEntryFrames() {
         Frame1[f]->setPalette(p);
         connect(Frame1[f], &Frame::DblClick, this, [this, f] { Frame1_DblClick(f); });
     }
+    // Nothing else on the console says that the two frames are two ways of
+    // entering the same numbers.
+    Frame1[0]->setToolTip(QStringLiteral("数字の上をクリックして系統と区間を選び、リセットを押します。\n"
+                                         "枠の空いた所をダブルクリックするとテンキー入力に切り替わります"));
+    Frame1[1]->setToolTip(QStringLiteral("「系統」、数字、「区間」、数字の順に押して、リセットを押します。\n"
+                                         "枠の空いた所をダブルクリックすると数字リスト入力に切り替わります"));
 
     // The list frame.
     QWidget* lf = Frame1[0];
