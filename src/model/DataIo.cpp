@@ -18,6 +18,7 @@ const FareRow& DataIo::row(int r) const {
 void DataIo::ClearFareTable() {
     for (FareRow& r : table_)
         r = FareRow{};
+    loadedRows_ = 0;
 }
 
 FareRow& DataIo::checkedRow(int Row, int Column) {
@@ -62,6 +63,7 @@ void DataIo::setRows(LoadedRoute&& route) {
     for (int i = 1; i <= MaxRows; ++i)
         table_[static_cast<size_t>(i)] =
             i <= n ? std::move(route.rows[static_cast<size_t>(i - 1)]) : FareRow{};
+    loadedRows_ = n;
 }
 
 } // namespace model

@@ -33,6 +33,10 @@ class DataIo {
     // Puts a loaded route into the table: its rows first, the rows after it empty.
     void setRows(LoadedRoute&& route);
 
+    // The rows of the route the table holds: the count of the last file that
+    // was accepted whole (RowCount also takes the count of a refused file).
+    int loadedRows() const { return loadedRows_; }
+
     int16_t RowCount = 0;
     int16_t CurrentRow = 0;
     int16_t SectionNumber = 0;
@@ -41,6 +45,7 @@ class DataIo {
   private:
     FareRow& checkedRow(int Row, int Column);
     std::array<FareRow, MaxRows + 1> table_;
+    int loadedRows_ = 0;
 };
 
 } // namespace model

@@ -28,4 +28,11 @@ std::optional<int> stepSoundIndex(bool byColumn, int16_t columnValue) {
     return std::nullopt;
 }
 
+std::optional<int> stepTarget(int shownRow, bool forward, int loadedRows) {
+    constexpr int TableRows = 301;
+    if (!forward) return shownRow > 1 ? std::optional<int>(shownRow - 1) : std::nullopt;
+    if (shownRow >= loadedRows || shownRow >= TableRows) return std::nullopt;
+    return shownRow + 1;
+}
+
 } // namespace model

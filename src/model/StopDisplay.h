@@ -49,6 +49,12 @@ inline bool rowCarriesPrefix(int rowNumber) {
     return rowNumber >= 2;
 }
 
+// The row a step leads to from the shown row (1..), or nothing at either end:
+// back stops at row 1, forward at the last row of the route the table holds
+// and at the table's last row. A refused file's count does not move the end,
+// so stepping never walks into rows the loaded route does not have.
+std::optional<int> stepTarget(int shownRow, bool forward, int loadedRows);
+
 // The stepping chime: the one sound (index 7) or, chosen by a data column's
 // value 1..3, sound 8..10; any other value plays nothing.
 std::optional<int> stepSoundIndex(bool byColumn, int16_t columnValue);

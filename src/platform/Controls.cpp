@@ -12,6 +12,11 @@
 
 namespace platform {
 
+namespace {
+// The caption of a disabled button, as the system draws it.
+const QColor DisabledCaption(128, 128, 128);
+} // namespace
+
 void place(QWidget* w, int x, int y, int width, int height) {
     w->setGeometry(x, y, width, height);
 }
@@ -26,9 +31,14 @@ void setBackColor(QWidget* w, uint32_t colour) {
 
 void setForeColor(QWidget* w, uint32_t colour) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, toQColor(colour));
-    p.setColor(QPalette::Text, toQColor(colour));
-    p.setColor(QPalette::ButtonText, toQColor(colour));
+    const QColor c = toQColor(colour);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    // A disabled button shows a greyed caption whatever its own colour, so it
+    // never looks usable when it is not; its face keeps its colour.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        p.setColor(g, QPalette::ButtonText, c);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, DisabledCaption);
     w->setPalette(p);
 }
 

@@ -15,21 +15,48 @@ DigitList::DigitList(QWidget* parent) : platform::ListBox(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    // Dragging never scrolls the list: a press changes the digit once.
+    setAutoScroll(false);
+    setDragEnabled(false);
     setFont(platform::makeFont(platform::face::Gothic, 12.75));
-    setToolTip(
-        QStringLiteral("クリックで次の数字、右クリックで前の数字（ホイール・↑↓・数字キーも使えます）"));
+    setToolTip(QStringLiteral("クリックで次の数字、右クリックで前の数字（空欄の桁は最初のクリックで0）。"
+                              "ホイール・↑↓・数字キーも使えます"));
     setListIndex(-1);
     connect(this, &platform::ListBox::Click, viewport(), qOverload<>(&QWidget::update));
 }
 
+int DigitList::shownWidth() const {
+    // The lists of one row overlap, each lying over the right part of the one
+    // before it (a cover hides the last one's); what is left of this list is
+    // the window its digit shows in.
+    int shown = width();
+    const QWidget* p = parentWidget();
+    if (!p) return shown;
+    const QObjectList& siblings = p->children(); // bottom to top
+    const qsizetype self = siblings.indexOf(const_cast<DigitList*>(this));
+    for (qsizetype i = self + 1; i < siblings.size(); ++i) {
+        const auto* w = qobject_cast<const QWidget*>(siblings.at(i));
+        if (!w || !w->isVisibleTo(p) || w->isWindow()) continue;
+        const QRect g = w->geometry();
+        if (g.x() > x() && g.x() < x() + shown && g.top() <= y() && g.bottom() >= geometry().bottom())
+            shown = g.x() - x();
+    }
+    return shown;
+}
+
 void DigitList::paintEvent(QPaintEvent*) {
-    // Only the selected digit shows, as black text on white, from the left edge
-    // (the neighbouring list covers everything right of the digit).
+    // Only the selected digit shows (blank while none is), black on white in a
+    // window framed of its own, like one wheel of a row of digit wheels.
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), Qt::white);
+    const QRect all = viewport()->rect();
+    p.fillRect(all, Qt::black);
+    const QRect cell(0, 0, std::min(shownWidth(), all.width()), all.height());
+    p.fillRect(cell, Qt::white);
+    p.setPen(FrameColour);
+    p.drawRect(cell.adjusted(0, 0, -1, -1));
     p.setFont(font());
     p.setPen(isEnabled() ? Qt::black : Qt::gray);
-    p.drawText(QRect(1, 0, 12, viewport()->height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(cell.adjusted(1, 1, -1, -1), Qt::AlignCenter, text());
 }
 
 void DigitList::focusInEvent(QFocusEvent* e) {
@@ -55,6 +82,15 @@ void DigitList::mousePressEvent(QMouseEvent* e) {
 
 void DigitList::mouseDoubleClickEvent(QMouseEvent* e) {
     mousePressEvent(e);
+}
+
+void DigitList::mouseMoveEvent(QMouseEvent* e) {
+    // A press that drags on, inside or out of the list, selects nothing more.
+    e->accept();
+}
+
+void DigitList::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
 }
 
 void DigitList::wheelEvent(QWheelEvent* e) {

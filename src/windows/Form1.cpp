@@ -6,6 +6,7 @@
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -110,6 +111,15 @@ void Form1::mousePressEvent(QMouseEvent* e) {
                  : e->button() == Qt::MiddleButton ? 4
                                                    : 0;
     Form_MouseDown(button, 0, static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+    // Hiding the panel alone would leave the program running without it and
+    // no way to bring it back; ending needs the console's confirmation.
+    if (program_.frmCtl()->Form_QueryUnload())
+        e->accept();
+    else
+        e->ignore();
 }
 
 void Form1::Form_MouseDown(int Button, int, int, int) {

@@ -60,6 +60,9 @@ class Form1 : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    // The panel has no close of its own: a window system's close request
+    // (Alt+F4, a task bar's "Close") is the console's confirmed quit.
+    void closeEvent(QCloseEvent*) override;
 
   private:
     Program& program_;

@@ -241,7 +241,7 @@ void drawFareGrid(QPainter& p) {
     p.drawText(QRect(kGridLeft, middle + 4, column, 30), Qt::AlignCenter, QStringLiteral("賃"));
 }
 
-QImage draw(qreal ratio = 1.0) {
+QImage draw(qreal ratio) {
     QImage image(qRound(kWidth * ratio), qRound(kHeight * ratio), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QPainter p(&image);
@@ -259,16 +259,8 @@ QImage draw(qreal ratio = 1.0) {
 
 } // namespace
 
-QImage BuiltInPanelPicture() {
-    static const QImage picture = draw();
-    return picture;
-}
-
-QImage BuiltInPanelPicture(qreal devicePixelRatio) {
-    if (devicePixelRatio <= 1.0) return BuiltInPanelPicture();
-    static QImage sharp;
-    if (sharp.isNull() || sharp.devicePixelRatio() != devicePixelRatio) sharp = draw(devicePixelRatio);
-    return sharp;
+QImage DrawPanelFace(qreal devicePixelRatio) {
+    return draw(devicePixelRatio);
 }
 
 } // namespace windows

@@ -35,7 +35,12 @@ void Form1::Form_Load() {
     // Placed before it is first shown, so a window manager keeps the place
     // instead of choosing one of its own.
     move(0, 0);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     show();
+    // A window shown for the first time goes on top of the others, so the
+    // console is put back in front of the panel; the operator works there.
+    ctl.raise();
+    ctl.activateWindow();
     p.startupStep("MoveConsole");
     ctl.placeAtBottomRight();
     p.startupStep("RoundOutline");

@@ -53,6 +53,12 @@ void frmCtl::buildEntryFrames() {
         Frame1[f]->setPalette(p);
         connect(Frame1[f], &Frame::DblClick, this, [this, f] { Frame1_DblClick(f); });
     }
+    // Nothing else on the console says that the two frames are two ways of
+    // entering the same numbers.
+    Frame1[0]->setToolTip(QStringLiteral("数字の上をクリックして系統と区間を選び、リセットを押します。\n"
+                                         "枠の空いた所をダブルクリックするとテンキー入力に切り替わります"));
+    Frame1[1]->setToolTip(QStringLiteral("「系統」、数字、「区間」、数字の順に押して、リセットを押します。\n"
+                                         "枠の空いた所をダブルクリックすると数字リスト入力に切り替わります"));
 
     // The list frame.
     QWidget* lf = Frame1[0];
@@ -280,22 +286,20 @@ bool frmCtl::Form_QueryUnload() {
 void frmCtl::placeAtBottomRight() {
     const QRect screenRect = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
     const QSize outer = frameGeometry().size().expandedTo(size());
-    placedAt_ = QPoint(screenRect.x() + screenRect.width() - outer.width(),
-                       screenRect.y() + screenRect.height() - outer.height());
-    move(placedAt_);
-    const bool frameKnown = frameGeometry().size() != size();
-    cornerPending_ = !frameKnown && placementRetries_ < 5;
-    if (cornerPending_) {
-        ++placementRetries_;
+    const QPoint corner(screenRect.x() + screenRect.width() - outer.width(),
+                        screenRect.y() + screenRect.height() - outer.height());
+    placingCorner_ = true;
+    move(corner);
+    placingCorner_ = false;
+    if (corner_.placed(corner, frameGeometry().size() != size())) {
         QTimer::singleShot(200, this, [this] {
-            if (cornerPending_) placeAtBottomRight();
+            if (corner_.pending()) placeAtBottomRight();
         });
     }
 }
 
 void frmCtl::moveEvent(QMoveEvent* e) {
-    // Moved by someone else (the operator, or a restored position): stay there.
-    if (cornerPending_ && pos() != placedAt_ && frameGeometry().size() == size()) cornerPending_ = false;
+    if (!placingCorner_) corner_.moved(pos(), e->spontaneous(), frameGeometry().size() != size());
     QWidget::moveEvent(e);
 }
 
@@ -323,10 +327,9 @@ void frmCtl::Command4_Click() {
     panel.setEnabled(true);
     setEnabled(true);
     panel.ChimeiCtl->SetChimei(QString());
-    const model::DataIo& data = program_.dataIo();
-    const int shown = data.CurrentRow + 1;
-    panel.ChimeiCtl->SetChimei(shown >= 1 && shown <= model::DataIo::MaxRows ? data.row(shown).Name
-                                                                             : QString());
+    // The name comes back as the stop display draws it (the route's first row
+    // without the prefix), and not at all on a cleared panel.
+    if (!panelCleared()) showStopName(static_cast<int16_t>(program_.dataIo().CurrentRow + 1));
 }
 
 void frmCtl::Command8_Click() {

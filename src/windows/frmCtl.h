@@ -7,6 +7,7 @@
 // lifecycle in frmCtl.cpp.
 #include "platform/Controls.h"
 #include "sound/mdlM_Tape.h"
+#include "windows/CornerKeeper.h"
 #include "windows/DigitList.h"
 
 #include <QWidget>
@@ -51,8 +52,15 @@ class frmCtl : public QWidget {
     void Command1_Click(int Index);
     // The reset with the entered route and section, as typed.
     void resetRoute(const QString& routeText, const QString& sectionText);
-    // Shows row Row of the loaded route on the panel.
+    // Shows row Row of the loaded route on the panel; nothing while the panel
+    // is cleared (the release shows the stop again).
     void DispData(int16_t Row);
+    // The stop name of row Row, with the prefix where the route's first-row
+    // rule allows it.
+    void showStopName(int16_t Row);
+    // Cleared and shown are the panel's two states; the display-clear toggle
+    // says which, and everything drawn follows it.
+    bool panelCleared() const;
     // Stepping and display clear
     void Command2_Click(int Index);
     void Check1_Click();
@@ -131,9 +139,10 @@ class frmCtl : public QWidget {
     void buildRightSide();
     Program& program_;
     int front_ = 0;
-    bool cornerPending_ = false;
-    QPoint placedAt_;
-    int placementRetries_ = 0;
+    CornerKeeper corner_;
+    // Set while placeAtBottomRight moves the window, so its own move does not
+    // count as someone else's.
+    bool placingCorner_ = false;
     // The display shows one stop at a time; a display running inside another
     // one's pause or scroll hands it this number so the outer one can tell it
     // was overtaken.

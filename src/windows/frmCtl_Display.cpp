@@ -20,7 +20,31 @@ elements::DegitValue shown(const model::CellValue& v) {
 
 } // namespace
 
+bool frmCtl::panelCleared() const {
+    return Check1->value() == 1;
+}
+
+void frmCtl::showStopName(int16_t Row) {
+    const model::DataIo& data = program_.dataIo();
+    const QString name = Row >= 1 && Row <= model::DataIo::MaxRows ? data.row(Row).Name : QString();
+    elements::ChimeiCtl_DX& c = *program_.form1()->ChimeiCtl;
+    // The prefix mode is read when the name is laid out: the route's first
+    // row is laid out without it, and the mode is put back for the next stop.
+    const int16_t P = program_.options().prefixMode();
+    if (!model::rowCarriesPrefix(Row)) {
+        c.setTsugiwaMode(0);
+        c.SetChimei(name);
+        c.setTsugiwaMode(P);
+    } else {
+        c.setTsugiwaMode(P);
+        c.SetChimei(name);
+    }
+}
+
 void frmCtl::DispData(int16_t Row) {
+    // A cleared panel stays dark: a display started by a handler that ran
+    // before the clear (a reset's pause, a chime) draws nothing.
+    if (panelCleared()) return;
     const Options& opt = program_.options();
     model::DataIo& data = program_.dataIo();
     Form1& panel = *program_.form1();
@@ -71,17 +95,12 @@ void frmCtl::DispData(int16_t Row) {
     // now would pair it with that stop's fares.
     if (generation != displayGeneration_) return;
 
+    // A clear handled in the yield has blanked the fares just drawn; the name
+    // must not light the panel again.
+    if (panelCleared()) return;
+
     // 6. Stop name.
-    elements::ChimeiCtl_DX& c = *panel.ChimeiCtl;
-    const int16_t P = opt.prefixMode();
-    if (!model::rowCarriesPrefix(Row)) {
-        c.setTsugiwaMode(0);
-        c.SetChimei(row.Name);
-        c.setTsugiwaMode(P);
-    } else {
-        c.setTsugiwaMode(P);
-        c.SetChimei(row.Name);
-    }
+    showStopName(Row);
 }
 
 } // namespace windows

@@ -63,17 +63,24 @@ void frmCtl::resetRoute(const QString& routeText, const QString& sectionText) {
         name.SetChimei(QStringLiteral("系統選別中"));
         name.setTsugiwaMode(prefixMode);
 
-        for (int i = 1; i <= 30; ++i)
-            panel.Degit[static_cast<size_t>(i)]->ResetDegit(true);
+        // The banner yields: a display clear handled there (a click queued
+        // before the reset) keeps the panel dark, lamp test included. The
+        // reset still sets the route, so the release shows its first stop.
+        if (!panelCleared()) {
+            for (int i = 1; i <= 30; ++i)
+                panel.Degit[static_cast<size_t>(i)]->ResetDegit(true);
+        }
 
         platform::DoEvents();
         platform::clock().sleepMs(3000);
 
-        for (int i = 1; i <= 30; ++i)
-            panel.Degit[static_cast<size_t>(i)]->setValue(elements::DegitValue(0));
-
-        Command2[0]->setEnabled(true);
-        Command2[1]->setEnabled(true);
+        if (!panelCleared()) {
+            for (int i = 1; i <= 30; ++i)
+                panel.Degit[static_cast<size_t>(i)]->setValue(elements::DegitValue(0));
+            // While cleared the step buttons stay locked; the release unlocks them.
+            Command2[0]->setEnabled(true);
+            Command2[1]->setEnabled(true);
+        }
         Check1->setEnabled(true);
 
         if (opt.ticketDateMode() == Options::TicketDate::Fixed)

@@ -1,24 +1,24 @@
 // Data forward and back, and the display clear.
 #include "model/DataIo.h"
+#include "model/StopDisplay.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
+
+#include <QTimer>
 
 namespace windows {
 
 void frmCtl::Command2_Click(int Index) {
     model::DataIo& data = program_.dataIo();
     const Options& opt = program_.options();
-    if (Index == 0) {
-        if (data.CurrentRow <= 0) return;
-        --data.CurrentRow;
-    } else {
-        const int shown = data.CurrentRow + 1;
-        if (shown >= data.RowCount || shown >= model::DataIo::MaxRows) return;
-        ++data.CurrentRow;
-    }
-    const int16_t R = static_cast<int16_t>(data.CurrentRow + 1);
+    // The ends are those of the route on screen, whatever count a refused
+    // file left in RowCount.
+    const std::optional<int> target = model::stepTarget(data.CurrentRow + 1, Index == 1, data.loadedRows());
+    if (!target) return;
+    const int16_t R = static_cast<int16_t>(*target);
+    data.CurrentRow = static_cast<int16_t>(R - 1);
 
     if (const std::optional<QString> chime = opt.chimeFor(data.row(R).column(opt.stepSoundColumn())))
         sound::PlaySoundFile(*chime, QStringLiteral("S2"), opt.stepSoundSync() ? -1 : 0, 0);
@@ -34,6 +34,14 @@ void frmCtl::Check1_Click() {
     Form1& panel = *program_.form1();
     if (Check1->value() == 1) {
         panel.ChimeiCtl->SetChimei(QString());
+        // Blanking the name yields: a release handled there (a double-click on
+        // the toggle) has shown the stop again and the toggle is up, so there
+        // is nothing left to clear. The blanking itself came after the
+        // release's name, so the name is drawn once more.
+        if (!panelCleared()) {
+            showStopName(static_cast<int16_t>(program_.dataIo().CurrentRow + 1));
+            return;
+        }
         for (int i = 1; i <= 30; ++i)
             panel.Degit[static_cast<size_t>(i)]->ResetDegit(false);
         panel.Timer1->stop();
@@ -42,6 +50,12 @@ void frmCtl::Check1_Click() {
         for (QWidget* w : lockedWhileCleared())
             w->setEnabled(false);
         grpM_Tape->setEnabled(false);
+        // A handler this clear interrupted may still be drawing a name it laid
+        // out before the clear; once it has moved on, the display is made dark
+        // again if the panel is still cleared.
+        QTimer::singleShot(0, this, [this] {
+            if (panelCleared()) program_.form1()->ChimeiCtl->SetChimei(QString());
+        });
     } else {
         for (QWidget* w : lockedWhileCleared())
             w->setEnabled(true);

@@ -5,7 +5,17 @@
 set -euo pipefail
 exe=$1 xclose=$2 samples=$3
 work=$(mktemp -d)
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+app='' xvfb=''
+# The program's stderr is shown whatever happens: a sanitizer report or a
+# warning there is what a failing run needs to be understood.
+show_log() {
+  if [ -s "$work/log" ]; then echo "---- the program's stderr ----"; cat "$work/log"; echo "----"; fi
+}
+trap 'show_log; kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# Any sanitizer report fails the run, even one the program lived through.
+sanitizer_report() {
+  grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|SUMMARY: [A-Za-z]+Sanitizer' "$work/log"
+}
 # The executable runs from a folder of its own, so its settings file lands there.
 cp "$exe" "$work/"
 model=$(basename "$exe")
@@ -18,7 +28,13 @@ export DISPLAY=:$n
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 (cd "$work/routes" && QT_QPA_PLATFORM=xcb exec "$work/$model") >"$work/log" 2>&1 & app=$!
-console=$(xdotool search --sync --onlyvisible --name '集中操作盤' | head -n 1)
+console=''
+for _ in $(seq 300); do
+  console=$(xdotool search --onlyvisible --name '集中操作盤' 2>/dev/null | head -n 1) && [ -n "$console" ] && break
+  kill -0 $app 2>/dev/null || { echo "the program ended before its console appeared"; exit 1; }
+  sleep 0.1
+done
+[ -n "$console" ] || { echo "the console did not appear"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$console")"
 echo "console at $X,$Y (${WIDTH}x$HEIGHT)"
 [ "$((X + WIDTH))" -eq 1280 ] && [ "$((Y + HEIGHT))" -eq 1024 ] || { echo "console is not at the bottom-right corner"; exit 1; }
@@ -44,4 +60,5 @@ for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 if kill -0 $app 2>/dev/null; then echo "the program did not end after the confirmed quit"; exit 1; fi
 rc=0; wait $app || rc=$?
 echo "ended with $rc"
-[ "$rc" -eq 0 ] || { tail -n 30 "$work/log"; exit 1; }
+[ "$rc" -eq 0 ] || exit 1
+if sanitizer_report; then echo "the program's stderr holds a sanitizer report"; exit 1; fi

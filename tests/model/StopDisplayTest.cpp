@@ -67,3 +67,25 @@ TEST(StopDisplay, PrefixAndStepChimeRules) {
     for (auto [value, index] : byColumn)
         EXPECT_EQ(stepSoundIndex(true, value), index) << value;
 }
+
+TEST(StopDisplay, StepsStayInsideTheLoadedRoute) {
+    struct Case {
+        int shown;
+        bool forward;
+        int loadedRows;
+        std::optional<int> target;
+    } cases[] = {
+        {1, false, 5, std::nullopt}, // back on row 1
+        {2, false, 5, 1},
+        {4, false, 5, 3}, // back may go below the section
+        {4, true, 5, 5},
+        {5, true, 5, std::nullopt}, // forward on the route's last row
+        {1, true, 2, 2},
+        {300, true, 301, 301},
+        {301, true, 301, std::nullopt}, // the table's last row
+        {1, true, 0, std::nullopt},     // no route loaded
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stepTarget(c.shown, c.forward, c.loadedRows), c.target)
+            << c.shown << (c.forward ? " forward" : " back") << " of " << c.loadedRows;
+}

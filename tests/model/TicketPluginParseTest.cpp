@@ -153,7 +153,7 @@ TEST(TicketPluginParse, DamagedFilesAreRefusedWithTheirReason) {
         {"another text file", "[plugin]\nwidth = 100\n", 1, QStringLiteral("整理券プラグインではありません")},
         {"signature without version", "TICKET-PLUGIN\n", 1, QStringLiteral("整理券プラグインではありません")},
         {"a later version", "TICKET-PLUGIN 2\n", 1, QStringLiteral("この版（2）")},
-        {"bytes of neither encoding", withPlugin("[remarks]\n") + "\xFF\xFE\n", 0,
+        {"bytes of neither encoding", withPlugin("[remarks]\n") + "\x81\x7F\n", 0,
          QStringLiteral("文字として読めない")},
         {"BOM but not UTF-8", "\xEF\xBB\xBFTICKET-PLUGIN 1\n\x82\xA0\n", 0,
          QStringLiteral("UTF-8 として読めない")},

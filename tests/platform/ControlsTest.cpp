@@ -135,3 +135,47 @@ TEST(Controls, GrayedCheckBoxLeavesGrayOnAnyClickAndShowsItsValue) {
         EXPECT_EQ(spy.count(), 9);
     }
 }
+
+namespace {
+// What a button shows: how many of its pixels are its caption in black, how
+// many a greyed caption, and how many are its face colour's hue (yellow here).
+struct ButtonLook {
+    int black = 0, grey = 0, yellow = 0;
+};
+ButtonLook lookOf(QWidget& w) {
+    const QImage img = w.grab().toImage();
+    ButtonLook l;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() < 60 && c.green() < 60 && c.blue() < 60) ++l.black;
+            // A grey caption, over the face its edges blend into.
+            if (std::abs(c.red() - c.green()) < 12 && c.red() >= 90 && c.red() <= 180) ++l.grey;
+            if (c.red() > 200 && c.green() > 200 && c.blue() < 90) ++l.yellow;
+        }
+    return l;
+}
+} // namespace
+
+TEST(Controls, ADisabledButtonKeepsItsFaceAndGreysItsCaption) {
+    // The yellow step buttons: black caption on a yellow face.
+    CommandButton b(QStringLiteral("データ\n送り"));
+    b.setFaceColor(0x0000FFFF);
+    setForeColor(&b, 0x000000);
+    b.resize(46, 50);
+    const ButtonLook enabled = lookOf(b);
+    EXPECT_GT(enabled.black, 20);
+    EXPECT_GT(enabled.yellow, 500);
+    b.setEnabled(false);
+    const ButtonLook disabled = lookOf(b);
+    EXPECT_EQ(disabled.black, 0) << "a disabled caption must not read as usable";
+    EXPECT_GT(disabled.grey, 20);
+    EXPECT_GT(disabled.yellow, 500) << "the face keeps its colour";
+    // The same for a toggle button and a key whose colour came first.
+    CheckBox t(QStringLiteral("表示消去"), CheckBox::Look::ToggleButton);
+    setForeColor(t.button(), 0x000000);
+    t.resize(85, 25);
+    t.setEnabled(false);
+    EXPECT_EQ(lookOf(t).black, 0);
+    EXPECT_GT(lookOf(t).grey, 20);
+}

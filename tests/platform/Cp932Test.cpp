@@ -19,6 +19,47 @@ TEST(Cp932, UnencodableBecomesQuestionMarkAndBadBytesDecodeToReplacement) {
     EXPECT_EQ(Cp932::decode(QByteArray("A\x82")), QStringLiteral("A\uFFFD"));
 }
 
+TEST(Cp932, DecodesAsThePlatformCodePageLosingNoByte) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"ascii with backslash and tilde", QByteArray("a\\~"), QStringLiteral("a\\~")},
+        {"half-width katakana", QByteArray("\xA1\xDF"), QStringLiteral("\uFF61\uFF9F")},
+        {"0x80 alone", QByteArray("\x80"), QStringLiteral("\u0080")},
+        {"0xA0 alone", QByteArray("\xA0"), QStringLiteral("\uF8F0")},
+        {"0xFD 0xFE 0xFF", QByteArray("\xFD\xFE\xFF"), QStringLiteral("\uF8F1\uF8F2\uF8F3")},
+        {"special bytes between names",
+         QByteArray("A\x80\x8E\x9F\xA0"
+                    "B"),
+         QStringLiteral("A\u0080次\uF8F0B")},
+        {"lead byte then a space keeps the space", QByteArray("\x81\x20"), QStringLiteral("\uFFFD ")},
+        {"lead byte then 0x7F keeps it",
+         QByteArray("\x81\x7F"
+                    "A"),
+         QStringLiteral("\uFFFD\u007FA")},
+        {"lead byte then a tab", QByteArray("\x82\x09\x82\xCD"), QStringLiteral("\uFFFD\tは")},
+        {"lead byte then 0xFD", QByteArray("\x81\xFD"), QStringLiteral("\uFFFD\uF8F1")},
+        {"lone lead byte at the end", QByteArray("A\x82"), QStringLiteral("A\uFFFD")},
+        {"unassigned pair is one character",
+         QByteArray("\x85\x40"
+                    "A"),
+         QStringLiteral("\uFFFDA")},
+        {"NEC and IBM extensions", QByteArray("\x87\x40\xED\x40\xFA\x40"), QStringLiteral("①纊ⅰ")},
+        {"user-defined area", QByteArray("\xF0\x40\xF9\xFC"), QStringLiteral("\uE000\uE757")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Cp932::decode(c.bytes), c.text) << c.name;
+}
+
+TEST(Cp932, SingleBytesOfTheirOwnEncodeBackAsTheyWere) {
+    const QByteArray bytes("A\x80\xA0\x8E\x9F\xFD\xFE\xFF"
+                           "B");
+    EXPECT_EQ(Cp932::encode(Cp932::decode(bytes)), bytes);
+    EXPECT_EQ(Cp932::encode(QStringLiteral("\uF8F3次")), QByteArray("\xFF\x8E\x9F"));
+}
+
 TEST(ByteText, LenBCountsCodePageBytes) {
     EXPECT_EQ(platform::LenB_ASCII(QStringLiteral("系統選別中")), 10);
     EXPECT_EQ(platform::LenB_ASCII(QStringLiteral("A駅12")), 5);

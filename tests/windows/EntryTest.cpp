@@ -1,5 +1,6 @@
 #include "ProgramFixture.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 using namespace testing_support;
@@ -130,4 +131,56 @@ TEST_F(Entry, ControlsSitWhereTheOperatorExpectsThem) {
     // The route lists overlap so that each shows only its digit.
     for (int i = 1; i < 5; ++i)
         EXPECT_EQ(ctl().List2[i]->x() - ctl().List2[i - 1]->x(), 13);
+}
+
+TEST_F(Entry, APressThatDragsChangesTheDigitOnce) {
+    windows::DigitList& l = *ctl().List2[4];
+    QWidget* vp = l.viewport();
+    auto send = [vp](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), vp->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(vp, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(6, 10), Qt::LeftButton);
+    // Down inside the list, then below it and above it, as a hand slips.
+    for (QPoint at : {QPoint(6, 15), QPoint(6, 30), QPoint(6, 60), QPoint(8, -20), QPoint(6, 10)}) {
+        send(QEvent::MouseMove, at, Qt::LeftButton);
+        QTest::qWait(60); // room for the list's own auto-scroll, had it one
+    }
+    send(QEvent::MouseButtonRelease, QPoint(6, 60), Qt::NoButton);
+    EXPECT_EQ(l.text(), "0");
+    EXPECT_EQ(clicks().size(), 1u);
+}
+
+TEST_F(Entry, EveryDigitShowsInAWindowOfItsOwn) {
+    // What the list frame shows along the middle of the digit row: each
+    // digit's white window, between frame lines.
+    const QImage img = ctl().Frame1[0]->grab().toImage();
+    auto whiteRuns = [&img](int from, int to) {
+        std::vector<int> widths;
+        const int y = 61 + 10;
+        int run = 0;
+        for (int x = from; x <= to; ++x) {
+            if (img.pixelColor(x, y) == QColor(Qt::white)) {
+                ++run;
+            } else if (run > 0) {
+                widths.push_back(run);
+                run = 0;
+            }
+        }
+        if (run > 0) widths.push_back(run);
+        return widths;
+    };
+    EXPECT_EQ(whiteRuns(4, 80), (std::vector<int>{11, 11, 11, 11, 11})); // the five route digits
+    EXPECT_EQ(whiteRuns(80, 131), (std::vector<int>{13, 13, 13}));       // the three section digits
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ctl().List2[i]->shownWidth(), 13) << i;
+    EXPECT_EQ(img.pixelColor(6 + 13, 61 + 10), windows::DigitList::FrameColour);
+}
+
+TEST_F(Entry, TheFramesSayHowToSwitchAndTheListsHowTheyStart) {
+    EXPECT_TRUE(ctl().Frame1[0]->toolTip().contains(QStringLiteral("ダブルクリック")));
+    EXPECT_TRUE(ctl().Frame1[0]->toolTip().contains(QStringLiteral("テンキー")));
+    EXPECT_TRUE(ctl().Frame1[1]->toolTip().contains(QStringLiteral("ダブルクリック")));
+    EXPECT_TRUE(ctl().Frame1[1]->toolTip().contains(QStringLiteral("数字リスト")));
+    EXPECT_TRUE(ctl().List2[0]->toolTip().contains(QStringLiteral("最初のクリックで0")));
 }

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QResource>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -76,6 +77,13 @@ TEST(PanelPicture, IsThePanelWindowsSize) {
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     // Drawn once: a second call gives the same picture.
     EXPECT_EQ(windows::BuiltInPanelPicture(), picture);
+}
+
+TEST(PanelPicture, TheShippedFaceIsTheOneTheArtworkDraws) {
+    // Drawn when the program was built, with the same typefaces as now.
+    EXPECT_TRUE(QResource(QStringLiteral(":/windows/panel-face.rgb")).isValid());
+    EXPECT_EQ(windows::BuiltInPanelPicture(), windows::DrawPanelFace());
+    EXPECT_EQ(windows::BuiltInPanelPicture(2.0).size(), QSize(1242, 638));
 }
 
 TEST(PanelPicture, StopNameAndClockWindowsAreGreyWithDarkFaceAround) {

@@ -147,3 +147,51 @@ TEST_F(StartupWindows, FormInfoIsKeptInTwips) {
     panel().SetFormInfo();
     EXPECT_EQ(panel().pos(), QPoint(100, 50));
 }
+
+TEST_F(StartupWindows, ClosingThePanelIsTheConsolesConfirmedQuit) {
+    int ended = 0;
+    program->onEnd = [&] { ++ended; };
+    services->messages.setNextAnswer(platform::mb::No);
+    EXPECT_FALSE(panel().close());
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_TRUE(ctl().isVisible());
+    EXPECT_EQ(ended, 0);
+    ASSERT_EQ(services->messages.shown.size(), 1u);
+    EXPECT_EQ(services->messages.shown[0].text, QStringLiteral("ミルタスを終了しますか？"));
+    EXPECT_EQ(services->messages.shown[0].title, QStringLiteral("ミルタスの終了確認"));
+
+    services->messages.setNextAnswer(platform::mb::Yes);
+    panel().close();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(ctl().isVisible());
+}
+
+namespace {
+// The order the window system stacks the two windows in: a window shown for
+// the first time and a raised window go on top.
+class StackingRecorder : public QObject {
+  public:
+    std::vector<QWidget*> stack; // bottom first
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange) {
+            auto* w = static_cast<QWidget*>(o);
+            std::erase(stack, w);
+            stack.push_back(w);
+        }
+        return false;
+    }
+};
+} // namespace
+
+TEST(Startup, TheConsoleEndsInFrontOfThePanel) {
+    TestServices services;
+    windows::Program program;
+    StackingRecorder rec;
+    program.form1()->installEventFilter(&rec);
+    program.frmCtl()->installEventFilter(&rec);
+    program.start();
+    ASSERT_EQ(rec.stack.size(), 2u);
+    EXPECT_EQ(rec.stack.back(), static_cast<QWidget*>(program.frmCtl()));
+    EXPECT_TRUE(program.form1()->testAttribute(Qt::WA_ShowWithoutActivating));
+}

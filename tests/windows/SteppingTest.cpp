@@ -153,3 +153,26 @@ TEST_F(Stepping, ClearBlanksAndLocksThenReleaseShowsTheSameStop) {
     panel().Timer1_Timer();
     EXPECT_EQ(panel().TimeDegit[1]->shownText(), QStringLiteral("05"));
 }
+
+TEST_F(Stepping, ARefusedFileLeavesTheRouteOnScreenSteppingAsLoaded) {
+    writeRoute("3", makeRoute(5));
+    writeFile("30.hy3", model::Hy3Format::write(makeRoute(302))); // more records than the table holds
+    writeFile("31.hy3", model::Hy3Format::write(makeRoute(1)));   // one stop: no section fits
+    keypadReset("3", "3");
+    for (const char* refused : {"30", "31"}) {
+        SCOPED_TRACE(refused);
+        keypadReset(refused, "1");
+        ASSERT_EQ(services->messages.shown.size(), 1u);
+        services->messages.shown.clear();
+        EXPECT_EQ(data().RowCount, std::string(refused) == "30" ? 302 : 1); // stored as the file says
+        // Forward walks to the loaded route's last stop and no further.
+        for (int i = 0; i < 4; ++i)
+            ctl().Command2_Click(1);
+        EXPECT_EQ(data().CurrentRow, 4);
+        EXPECT_EQ(stopName(), QStringLiteral("停留所5"));
+        EXPECT_EQ(cell(3), QString::number(100 + 10 * (5 + 3)));
+        ctl().Command2_Click(0);
+        EXPECT_EQ(stopName(), QStringLiteral("停留所4"));
+        ctl().Command2_Click(0);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the program needs from the desktop session before any window exists:
+// a display to show its windows on, and Qt's own texts in Japanese.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QCoreApplication;
+class QTranslator;
+
+namespace platform {
+
+// Whether the environment (read through env, a variable's value or empty)
+// names somewhere the windows can be shown: an X11 display (DISPLAY), a
+// Wayland compositor (WAYLAND_DISPLAY), or a Qt platform chosen by
+// QT_QPA_PLATFORM that needs neither (offscreen, vnc, ...).
+bool graphicalSessionAvailable(const std::function<QByteArray(const char*)>& env);
+bool graphicalSessionAvailable();
+
+// What the operator is told when there is no graphical session.
+QString noGraphicalSessionMessage();
+
+// Loads Qt's Japanese translations (qtbase_ja from Qt's translations folder)
+// into the application, so the texts Qt draws itself (dialog buttons, the
+// text boxes' menus) are Japanese. The translator belongs to the application;
+// null when the translations are not installed.
+QTranslator* installQtJapaneseTranslations(QCoreApplication& app);
+
+} // namespace platform
