@@ -81,6 +81,7 @@ struct ChimeiCtl_DX::Impl {
     // Counts SetChimei calls, so one that finds a later name on the display when
     // its own event processing returns leaves that name alone.
     uint64_t generation = 0;
+    uint64_t calls = 0; // SetChimei calls begun, to tell one that came during a yield
 
     void clearArea() { area.fill(platform::toRgb(p.BackColor)); }
 
@@ -258,8 +259,11 @@ void ChimeiCtl_DX::DrawTsugiwa() {
 void ChimeiCtl_DX::SetChimei(const QString& text) {
     const std::shared_ptr<bool> alive = d->alive;
     d->text = text;
+    const uint64_t call = ++d->calls;
     platform::DoEvents();
-    if (!*alive) return;
+    // A later name handed over during the yield has been drawn (or is being
+    // drawn) by its own call; drawing this older one now would put it back.
+    if (!*alive || call != d->calls) return;
     const uint64_t generation = ++d->generation;
 
     d->clearArea();

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 
 #include <QImage>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using elements::ChimeiCtl_DX;
@@ -385,4 +386,15 @@ TEST(ChimeiPrefix, TsugiwaBoldAndFontBoldAreIndependent) {
     d.SetChimei(QStringLiteral("本町"));
     EXPECT_GT(litCount(prefixGrid(d, 0)), litCount(prefixGrid(plain, 0)));
     EXPECT_EQ(dotGrid(d.displayArea(), 188, 0, d.ForeColor()), cellGrid(QStringLiteral("本")));
+}
+
+TEST(ChimeiDots, ANameHandedOverDuringTheFirstYieldIsTheOneThatStays) {
+    elements::ChimeiCtl_DX c;
+    // The second name arrives while the first call processes pending events.
+    QTimer::singleShot(0, &c, [&c] { c.SetChimei(QStringLiteral("西")); });
+    c.SetChimei(QStringLiteral("東"));
+    EXPECT_EQ(c.currentText(), QStringLiteral("西"));
+    elements::ChimeiCtl_DX direct;
+    direct.SetChimei(QStringLiteral("西"));
+    EXPECT_EQ(c.displayArea(), direct.displayArea());
 }
