@@ -1,8 +1,9 @@
 #pragma once
 // Everything the program does to the outside world goes through one of these
 // seams, so a test can put a fake in its place: message boxes and the resource
-// library's dialogs, the clock and sleeps, media-control command strings, and
-// the executable's directory and base name.
+// library's dialogs, the clock and sleeps, media-control command strings, the
+// desktop (its file manager and modal windows), and the executable's directory
+// and base name.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+class QDialog;
+class QUrl;
 class QWidget;
 
 namespace platform {
@@ -80,6 +83,17 @@ class MediaControl {
     virtual void sendString(const QString& command) = 0;
 };
 
+// The desktop around the program: the handler of URLs (a folder's URL opens
+// the file manager) and the nested loop of a modal window.
+class Desktop {
+  public:
+    virtual ~Desktop() = default;
+    // False when no handler took the URL.
+    virtual bool openUrl(const QUrl& url) = 0;
+    // Shows the dialog modally and returns once it is hidden again.
+    virtual void runModal(QDialog& dialog) = 0;
+};
+
 // Where the executable lives and what it is called (the model designation).
 struct AppLocation {
     QString directory;
@@ -91,11 +105,13 @@ struct Services {
     MessageBoxes* messages = nullptr;
     ResourceDialogs* dialogs = nullptr;
     MediaControl* media = nullptr;
+    Desktop* desktop = nullptr;
     AppLocation location;
 };
 
 // The services in force. Until a program or a test installs its own, the real
-// ones are used (system clock, Qt message boxes and dialogs, silent media).
+// ones are used (system clock, Qt message boxes and dialogs, silent media, the
+// real desktop).
 Services& services();
 
 // Installs a set of services for the lifetime of the object and restores the
@@ -117,6 +133,9 @@ inline Clock& clock() {
 }
 inline MediaControl& media() {
     return *services().media;
+}
+inline Desktop& desktop() {
+    return *services().desktop;
 }
 int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(),
            QWidget* owner = nullptr);

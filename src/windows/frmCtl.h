@@ -42,6 +42,9 @@ class frmCtl : public QWidget {
     void HScroll1_Change(int Index);
     void Command4_Click();
     void Command8_Click();
+    // The console's state in the settings records: out before the save, in at start-up.
+    void GetCtrlDataInfo();
+    void SetCtrlDataInfo();
     // Backlight: applies state Index (0 OFF, 1 ON1, 2 ON2).
     void Option4_Click(int Index);
     int backlightState() const;
