@@ -27,6 +27,9 @@ using platform::Label;
 using platform::OptionButton;
 using platform::PictureBox;
 
+// What the backlight's error message adds after a picture failure's number.
+QString describePanelPictureError(int number);
+
 class frmCtl : public QWidget {
     Q_OBJECT
   public:
