@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -164,9 +165,9 @@ void frmOption::Command10_Click(int Index) {
     // text for a program to run. Anything else does nothing, silently.
     const QString text = Text2[static_cast<size_t>(Index)]->text().trimmed();
     if (text.isEmpty()) return;
-    const QFileInfo folder(model::completeFolder(text));
-    if (!folder.isDir()) return;
-    platform::desktop().openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
+    const QString folder = model::completeFolder(text);
+    if (!QFileInfo(folder).isDir()) return;
+    platform::desktop().openUrl(QUrl::fromLocalFile(QDir(folder).absolutePath()));
 }
 
 void frmOption::cmdSelectSound_Click(int Index) {
