@@ -1,6 +1,7 @@
 #include "model/PictureFile.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace model {
 
@@ -90,7 +91,51 @@ bool jpegComplete(QByteArrayView b) {
     return scan >= 0 && b.indexOf(QByteArrayView("\xFF\xD9", 2), scan + 2) >= 0;
 }
 
+uint32_t be16(QByteArrayView b, qsizetype at) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 8) | static_cast<uint8_t>(b[at + 1]);
+}
+
+QSize jpegSize(QByteArrayView b) {
+    // Segments follow the start marker, each FF, its code and a big-endian length;
+    // a start-of-frame segment (C0..CF but for C4, C8, CC) gives height then width.
+    qsizetype at = 2;
+    while (at + 4 <= b.size()) {
+        if (static_cast<uint8_t>(b[at]) != 0xFF) return {};
+        const uint8_t code = static_cast<uint8_t>(b[at + 1]);
+        if (code == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        const qsizetype length = be16(b, at + 2);
+        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+            if (at + 9 > b.size()) return {};
+            return QSize(static_cast<int>(be16(b, at + 7)), static_cast<int>(be16(b, at + 5)));
+        }
+        if (code == 0xDA || length < 2) return {};
+        at += 2 + length;
+    }
+    return {};
+}
+
 } // namespace
+
+QSize declaredPictureSize(QByteArrayView b) {
+    switch (pictureKind(b)) {
+    case PictureKind::Bitmap:
+        if (b.size() < 26) return {};
+        if (le(b, 14, 4) == 12) return QSize(static_cast<int>(le(b, 18, 2)), static_cast<int>(le(b, 20, 2)));
+        return QSize(std::abs(static_cast<int32_t>(le(b, 18, 4))),
+                     std::abs(static_cast<int32_t>(le(b, 22, 4))));
+    case PictureKind::Gif:
+        if (b.size() < 10) return {};
+        return QSize(static_cast<int>(le(b, 6, 2)), static_cast<int>(le(b, 8, 2)));
+    case PictureKind::Jpeg:
+        return jpegSize(b);
+    case PictureKind::Other:
+        break;
+    }
+    return {};
+}
 
 PictureKind pictureKind(QByteArrayView b) {
     if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return PictureKind::Bitmap;

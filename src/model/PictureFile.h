@@ -4,6 +4,7 @@
 // missing from a cut-off bitmap or JPEG with grey and calls it loaded; these
 // checks let the program refuse such a file instead of showing half a panel.
 #include <QByteArrayView>
+#include <QSize>
 
 namespace model {
 
@@ -15,5 +16,9 @@ PictureKind pictureKind(QByteArrayView bytes);
 // pixel rows, a GIF whose blocks run past the end before its trailer, a JPEG
 // without its end marker after the image data. Always false for Other.
 bool pictureComplete(QByteArrayView bytes);
+
+// The width and height the picture's header gives, before any pixel is read;
+// an invalid size when the header does not say (or is cut off).
+QSize declaredPictureSize(QByteArrayView bytes);
 
 } // namespace model

@@ -45,7 +45,8 @@ QImage loadPanelPicture(const QString& path) {
     QImageReader reader(&buffer, kind == model::PictureKind::Bitmap ? "bmp"
                                  : kind == model::PictureKind::Gif  ? "gif"
                                                                     : "jpeg");
-    const QSize size = reader.size();
+    // Refused before any pixel is read: the header alone says how large it is.
+    const QSize size = model::declaredPictureSize(bytes);
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxPicturePixels)
         throw platform::RuntimeError(platform::err::OutOfMemory);
     if (!model::pictureComplete(bytes)) throw platform::RuntimeError(platform::err::InvalidPicture);

@@ -144,7 +144,12 @@ class RecordingDesktop : public platform::Desktop {
 class RecordingMedia : public platform::MediaControl {
   public:
     std::vector<QString> commands;
-    void sendString(const QString& c) override { commands.push_back(c); }
+    // Runs at every command, after it is recorded.
+    std::function<void(const QString&)> onCommand;
+    void sendString(const QString& c) override {
+        commands.push_back(c);
+        if (onCommand) onCommand(c);
+    }
 };
 
 // All fakes, installed for the lifetime of the object; the executable's
