@@ -81,6 +81,16 @@ class QtDesktop : public Desktop {
     void runModal(QDialog& dialog) override { dialog.exec(); }
 };
 
+class NoSpeech : public Speech {
+  public:
+    bool available() override { return false; }
+    bool speak(const QString&) override { return false; }
+    void stop() override {}
+    bool speaking() override { return false; }
+    int status() override { return 0; }
+    void adjust(QWidget*, const QString&) override {}
+};
+
 AppLocation defaultLocation() {
     AppLocation loc;
     if (QCoreApplication::instance()) {
@@ -97,7 +107,8 @@ Services& current() {
     static QtResourceDialogs dialogs;
     static SilentMedia media;
     static QtDesktop desktop;
-    static Services s{&clock, &messages, &dialogs, &media, &desktop, {}};
+    static NoSpeech speech;
+    static Services s{&clock, &messages, &dialogs, &media, &desktop, {}, &speech};
     return s;
 }
 
@@ -116,6 +127,7 @@ ServicesScope::ServicesScope(const Services& r) : saved_(services()) {
     if (r.dialogs) s.dialogs = r.dialogs;
     if (r.media) s.media = r.media;
     if (r.desktop) s.desktop = r.desktop;
+    if (r.speech) s.speech = r.speech;
     if (!r.location.baseName.isEmpty()) s.location = r.location;
 }
 

@@ -2,8 +2,10 @@
 // Everything the program does to the outside world goes through one of these
 // seams, so a test can put a fake in its place: message boxes and the resource
 // library's dialogs, the clock and sleeps, media-control command strings, the
-// desktop (its file manager and modal windows), and the executable's directory
-// and base name.
+// desktop (its file manager and modal windows), the speech engine, and the
+// executable's directory and base name.
+#include "platform/Speech.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -107,11 +109,13 @@ struct Services {
     MediaControl* media = nullptr;
     Desktop* desktop = nullptr;
     AppLocation location;
+    Speech* speech = nullptr;
 };
 
 // The services in force. Until a program or a test installs its own, the real
 // ones are used (system clock, Qt message boxes and dialogs, silent media, the
-// real desktop).
+// real desktop, no speech engine); the program installs the real sound and
+// speech at start.
 Services& services();
 
 // Installs a set of services for the lifetime of the object and restores the
@@ -136,6 +140,9 @@ inline MediaControl& media() {
 }
 inline Desktop& desktop() {
     return *services().desktop;
+}
+inline Speech& speech() {
+    return *services().speech;
 }
 int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(),
            QWidget* owner = nullptr);

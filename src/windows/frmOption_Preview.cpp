@@ -2,6 +2,7 @@
 // remarks, and the date printed on the ticket.
 #include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "preview/PluginHost.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
@@ -20,46 +21,29 @@ void frmOption::chkUseSeiriPrev_Click() {
 
 int frmOption::SetPlgin(const QString& path) {
     if (path.isEmpty()) return 0;
-    platform::PluginInfoRecord info;
-    if (platform::ZK4_GetPlgInfo(path, info) == 0) return 0;
-    // The record's fields, by their offset / 4.
-    const int32_t* v = info.fields;
-    enum {
-        Width = 1,
-        Height,
-        PrintsDate,
-        PrintsTime,
-        PrintsRoute,
-        PrintsStopName,
-        PrintsBarcode,
-        BarcodeCount,
-        RouteMax,
-        BarcodeScheme,
-        StopFrom,
-        StopTo,
-        CompanyCount
-    };
-    platform::ZK4_SetPlgComment(path, txtPlginComment);
+    preview::PluginInfoRecord info;
+    if (preview::ZK4_GetPlgInfo(path, info) == 0) return 0;
+    preview::ZK4_SetPlgComment(path, txtPlginComment);
     auto can = [](bool yes) { return yes ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"); };
     List1->clear();
-    List1->addItem(QStringLiteral("日付の印字 ") + can(v[PrintsDate] == 1));
-    List1->addItem(QStringLiteral("時刻の印字 ") + can(v[PrintsTime] == 1));
-    List1->addItem(QStringLiteral("系統番号の印字 ") + can(v[PrintsRoute] == 1));
-    List1->addItem(QStringLiteral("停名の印字 ") + can(v[PrintsStopName] == 1));
-    List1->addItem(QStringLiteral("バーコード印字 ") + can(v[PrintsBarcode] == 1));
-    if (v[PrintsBarcode] == 1) {
-        List1->addItem(QStringLiteral("バーコード本数 ---> ") + QString::number(v[BarcodeCount]));
+    List1->addItem(QStringLiteral("日付の印字 ") + can(info.PrintsDate == 1));
+    List1->addItem(QStringLiteral("時刻の印字 ") + can(info.PrintsTime == 1));
+    List1->addItem(QStringLiteral("系統番号の印字 ") + can(info.PrintsRoute == 1));
+    List1->addItem(QStringLiteral("停名の印字 ") + can(info.PrintsStopName == 1));
+    List1->addItem(QStringLiteral("バーコード印字 ") + can(info.PrintsBarcode == 1));
+    if (info.PrintsBarcode == 1) {
+        List1->addItem(QStringLiteral("バーコード本数 ---> ") + QString::number(info.BarcodeCount));
         List1->addItem(QStringLiteral("バーコード系統方式 ") +
-                       (v[BarcodeScheme] == 1 ? QStringLiteral("---> 連番式")
-                                              : QStringLiteral("---> 系統番号＋往復フラグ")));
-        List1->addItem(QStringLiteral("設定可能な系統範囲 ---> 1 ～ ") + QString::number(v[RouteMax]));
-        List1->addItem(QStringLiteral("停留所認識範囲 ---> ") + QString::number(v[StopFrom]) +
-                       QStringLiteral(" ～ ") + QString::number(v[StopTo]));
+                       (info.BarcodeScheme == 1 ? QStringLiteral("---> 連番式")
+                                                : QStringLiteral("---> 系統番号＋往復フラグ")));
+        List1->addItem(QStringLiteral("設定可能な系統範囲 ---> 1 ～ ") + QString::number(info.RouteMax));
+        List1->addItem(QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.StopFrom) +
+                       QStringLiteral(" ～ ") + QString::number(info.StopTo));
     }
-    List1->addItem(QStringLiteral("社名切り替え:") + can(v[CompanyCount] > 0));
+    List1->addItem(QStringLiteral("社名切り替え:") + can(info.CompanyCount > 0));
     frmCtl& ctl = *program_.frmCtl();
-    ctl.picSeirikenPrev->resize(v[Width], v[Height]);
-    if (v[CompanyCount] > 0) platform::ZK4_SetCorpAddList(path, ctl.Combo1);
+    ctl.picSeirikenPrev->resize(info.PreviewWidth, info.PreviewHeight);
+    if (info.CompanyCount > 0) preview::ZK4_SetCorpAddList(path, ctl.Combo1);
     return 2;
 }
 

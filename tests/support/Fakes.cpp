@@ -9,6 +9,7 @@ TestServices::TestServices() {
     s.dialogs = &dialogs;
     s.media = &media;
     s.desktop = &desktop;
+    s.speech = &speech;
     s.location = {dir.path(), QStringLiteral("MFD-3010")};
     scope_ = new platform::ServicesScope(s);
 }
