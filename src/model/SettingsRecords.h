@@ -29,6 +29,19 @@ constexpr Flag toFlag(bool selected) {
     return selected ? FlagSelected : FlagClear;
 }
 
+// Window positions are kept in twips, 15 to the pixel at 96 dpi (the program's
+// logical pixels). Going back, a position between two pixels rounds to the
+// nearer one (15 being odd, there is never a tie).
+constexpr Twips pixelsToTwips(int px) {
+    return static_cast<Twips>(px) * 15;
+}
+constexpr int twipsToPixels(Twips t) {
+    const int64_t q = t / 15, r = t % 15;
+    if (r > 7) return static_cast<int>(q + 1);
+    if (r < -7) return static_cast<int>(q - 1);
+    return static_cast<int>(q);
+}
+
 // Backlight states, the index of every per-state array below.
 enum Backlight { BacklightOff = 0, BacklightOn1 = 1, BacklightOn2 = 2 };
 

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 #include <thread>
 
 namespace platform {
@@ -72,6 +75,12 @@ class SilentMedia : public MediaControl {
     void sendString(const QString&) override {}
 };
 
+class QtDesktop : public Desktop {
+  public:
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    void runModal(QDialog& dialog) override { dialog.exec(); }
+};
+
 class NoSpeech : public Speech {
   public:
     bool available() override { return false; }
@@ -97,8 +106,9 @@ Services& current() {
     static QtMessageBoxes messages;
     static QtResourceDialogs dialogs;
     static SilentMedia media;
+    static QtDesktop desktop;
     static NoSpeech speech;
-    static Services s{&clock, &messages, &dialogs, &media, {}, &speech};
+    static Services s{&clock, &messages, &dialogs, &media, &desktop, {}, &speech};
     return s;
 }
 
@@ -116,6 +126,7 @@ ServicesScope::ServicesScope(const Services& r) : saved_(services()) {
     if (r.messages) s.messages = r.messages;
     if (r.dialogs) s.dialogs = r.dialogs;
     if (r.media) s.media = r.media;
+    if (r.desktop) s.desktop = r.desktop;
     if (r.speech) s.speech = r.speech;
     if (!r.location.baseName.isEmpty()) s.location = r.location;
 }

@@ -2,7 +2,8 @@
 // Everything the program does to the outside world goes through one of these
 // seams, so a test can put a fake in its place: message boxes and the resource
 // library's dialogs, the clock and sleeps, media-control command strings, the
-// speech engine, and the executable's directory and base name.
+// desktop (its file manager and modal windows), the speech engine, and the
+// executable's directory and base name.
 #include "platform/Speech.h"
 
 #include <QDate>
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+class QDialog;
+class QUrl;
 class QWidget;
 
 namespace platform {
@@ -82,6 +85,17 @@ class MediaControl {
     virtual void sendString(const QString& command) = 0;
 };
 
+// The desktop around the program: the handler of URLs (a folder's URL opens
+// the file manager) and the nested loop of a modal window.
+class Desktop {
+  public:
+    virtual ~Desktop() = default;
+    // False when no handler took the URL.
+    virtual bool openUrl(const QUrl& url) = 0;
+    // Shows the dialog modally and returns once it is hidden again.
+    virtual void runModal(QDialog& dialog) = 0;
+};
+
 // Where the executable lives and what it is called (the model designation).
 struct AppLocation {
     QString directory;
@@ -93,13 +107,15 @@ struct Services {
     MessageBoxes* messages = nullptr;
     ResourceDialogs* dialogs = nullptr;
     MediaControl* media = nullptr;
+    Desktop* desktop = nullptr;
     AppLocation location;
     Speech* speech = nullptr;
 };
 
 // The services in force. Until a program or a test installs its own, the real
-// ones are used (system clock, Qt message boxes and dialogs, silent media, no
-// speech engine); the program installs the real sound and speech at start.
+// ones are used (system clock, Qt message boxes and dialogs, silent media, the
+// real desktop, no speech engine); the program installs the real sound and
+// speech at start.
 Services& services();
 
 // Installs a set of services for the lifetime of the object and restores the
@@ -121,6 +137,9 @@ inline Clock& clock() {
 }
 inline MediaControl& media() {
     return *services().media;
+}
+inline Desktop& desktop() {
+    return *services().desktop;
 }
 inline Speech& speech() {
     return *services().speech;

@@ -4,13 +4,13 @@
 #include "platform/Services.h"
 #include "windows/PanelPicture.h"
 #include "windows/Program.h"
+#include "windows/WindowPlace.h"
 #include "windows/frmCtl.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
-#include <cmath>
 
 namespace windows {
 
@@ -158,24 +158,15 @@ void Form1::Degit_DblClick(int Index) {
     console->setEnabled(true);
 }
 
-namespace {
-// Window positions are kept in twips: 15 to the pixel at 96 dpi. An exact half
-// rounds to the even neighbour.
-int32_t toTwips(int px) {
-    return static_cast<int32_t>(std::nearbyint(px * 15.0));
-}
-} // namespace
-
 void Form1::GetFormInfo() {
-    FormInfo& info = program_.formInfo();
-    info.Left = toTwips(x());
-    info.Top = toTwips(y());
+    model::FormInfo& info = program_.formInfo();
+    info.Left = model::pixelsToTwips(x());
+    info.Top = model::pixelsToTwips(y());
 }
 
 void Form1::SetFormInfo() {
-    const FormInfo& info = program_.formInfo();
-    move(static_cast<int>(std::nearbyint(info.Left / 15.0)),
-         static_cast<int>(std::nearbyint(info.Top / 15.0)));
+    const model::FormInfo& info = program_.formInfo();
+    moveToSavedPosition(*this, QPoint(model::twipsToPixels(info.Left), model::twipsToPixels(info.Top)));
 }
 
 void Form1::DeleteRgn() {

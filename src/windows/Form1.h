@@ -15,11 +15,6 @@ namespace windows {
 
 class Program;
 
-struct FormInfo {
-    int32_t Left = 0; // twips
-    int32_t Top = 0;
-};
-
 class Form1 : public QWidget {
     Q_OBJECT
   public:

@@ -26,8 +26,8 @@ windows::frmOption* Program::frmOption() {
     return frmOption_.get();
 }
 
-FormInfo& Program::formInfo() {
-    return ini_->FormInfo;
+model::FormInfo& Program::formInfo() {
+    return ini_->records().form;
 }
 
 void Program::endProgram() {

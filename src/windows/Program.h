@@ -2,6 +2,7 @@
 // The program object: owns the three windows and the module state, creates
 // them in the start-up order, and lets the windows reach each other.
 #include "model/DataIo.h"
+#include "model/SettingsRecords.h"
 #include "sound/mdlM_Tape.h"
 #include "windows/Form1.h"
 #include "windows/Options.h"
@@ -37,7 +38,8 @@ class Program {
     model::DataIo& dataIo() { return dataIo_; }
     sound::mdlM_Tape& tape() { return tape_; }
     mdlIniIoEx& ini() { return *ini_; }
-    FormInfo& formInfo();
+    // The settings records' display-window position (twips).
+    model::FormInfo& formInfo();
 
     // Called with the name of each start-up step as it begins (for tests and
     // the start-up time measurement).

@@ -2,10 +2,12 @@
 
 #include "platform/Fonts.h"
 #include "platform/ResLib.h"
+#include "platform/RuntimeError.h"
 #include "platform/Services.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
+#include "windows/WindowPlace.h"
 #include "windows/frmOption.h"
 #include "windows/mdlIniIoEx.h"
 
@@ -310,6 +312,40 @@ void frmCtl::closeEvent(QCloseEvent* e) {
         e->ignore();
 }
 
+void frmCtl::GetCtrlDataInfo() {
+    model::CtrlDataInfo& info = program_.ini().records().ctrlData;
+    info.Left = model::pixelsToTwips(x());
+    info.Top = model::pixelsToTwips(y());
+    info.ScrollSpeed = HScroll1[0]->value();
+    info.ScrollInterval = HScroll1[1]->value();
+    // The frame behind is the one to send behind at the next start. Until the
+    // operator first switches frames that is the keypad, although
+    // EntryFrameIndex still holds its initial 0: saving that 0 would bring the
+    // keypad to the front at every later start.
+    info.EntryFrameBehind = static_cast<int16_t>(1 - front_);
+    info.PreviewOpen = static_cast<model::Check>(Check4->value());
+    info.LateNightFare = static_cast<model::Check>(Check2->value());
+}
+
+void frmCtl::SetCtrlDataInfo() {
+    const model::CtrlDataInfo& info = program_.ini().records().ctrlData;
+    moveToSavedPosition(*this, QPoint(model::twipsToPixels(info.Left), model::twipsToPixels(info.Top)));
+    // Both bars hold 16-bit values.
+    auto bar16 = [](int32_t v) {
+        if (v < INT16_MIN || v > INT16_MAX) throw platform::RuntimeError(platform::err::Overflow);
+        return static_cast<int16_t>(v);
+    };
+    // A value equal to the bar's own raises no change: the stop-name display
+    // then keeps its own speed and start wait.
+    HScroll1[0]->setValue(bar16(info.ScrollSpeed));
+    HScroll1[1]->setValue(bar16(info.ScrollInterval));
+    EntryFrameIndex = info.EntryFrameBehind;
+    Check4->setValue(info.PreviewOpen);
+    Check2->setValue(info.LateNightFare);
+    // Sends that frame behind the other; an index that names no frame does nothing.
+    Frame1_DblClick(EntryFrameIndex);
+}
+
 void frmCtl::HScroll1_Change(int Index) {
     Label1[static_cast<size_t>(Index)]->setText(
         QString::number(HScroll1[static_cast<size_t>(Index)]->value()));
@@ -322,8 +358,8 @@ void frmCtl::Command4_Click() {
     Form1& panel = *program_.form1();
     panel.setEnabled(false);
     setEnabled(false);
-    frmOption* opt = program_.frmOption();
-    opt->exec();
+    // Returns once the dialog's OK has hidden it.
+    platform::desktop().runModal(*program_.frmOption());
     panel.setEnabled(true);
     setEnabled(true);
     panel.ChimeiCtl->SetChimei(QString());

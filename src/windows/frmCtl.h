@@ -29,6 +29,9 @@ using platform::Label;
 using platform::OptionButton;
 using platform::PictureBox;
 
+// What the backlight's error message adds after a picture failure's number.
+QString describePanelPictureError(int number);
+
 class frmCtl : public QWidget {
     Q_OBJECT
   public:
@@ -44,6 +47,9 @@ class frmCtl : public QWidget {
     void HScroll1_Change(int Index);
     void Command4_Click();
     void Command8_Click();
+    // The console's state in the settings records: out before the save, in at start-up.
+    void GetCtrlDataInfo();
+    void SetCtrlDataInfo();
     // Backlight: applies state Index (0 OFF, 1 ON1, 2 ON2).
     void Option4_Click(int Index);
     int backlightState() const;

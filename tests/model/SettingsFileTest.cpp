@@ -1,6 +1,7 @@
 // The settings file on disk: where it lies, what a missing, damaged or longer
 // file does, and that a save is whole or not made at all.
 #include "model/SettingsFile.h"
+#include "FileSizeLimit.h"
 #include "platform/RuntimeError.h"
 
 #include <QDir>
@@ -8,11 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 using namespace model;
+using testing_support::FileSizeLimit;
 
 namespace {
 
@@ -55,29 +55,6 @@ platform::RuntimeError failureOf(const std::function<void()>& f) {
     }
     return platform::RuntimeError(0, QStringLiteral("no failure"));
 }
-
-// Lets this process write at most 'bytes' into any file, as a full disk would,
-// until it goes out of scope. The limit holds for root too.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = saved_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 class SettingsFileTest : public ::testing::Test {
   protected:

@@ -1,13 +1,19 @@
 #pragma once
 // Fakes for the seams: a clock that records sleeps and moves only when told,
 // pre-answered message boxes and dialogs, media control that records the
-// command strings and a speech engine that records what it was asked to say.
+// command strings, a desktop that records the folders it is asked to open and
+// runs modal windows without blocking, and a speech engine that records what it
+// was asked to say.
 // TestServices installs them all for one test.
 #include "platform/Services.h"
 
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace testing_support {
@@ -84,7 +90,15 @@ class FakeDialogs : public platform::ResourceDialogs {
         d = a.second;
         return a.first;
     }
-    int colourPicker(QWidget*, uint32_t& c, uint32_t*) override {
+    // What the picker was handed, and what it writes into the custom colours
+    // (when set) whether it is confirmed or cancelled.
+    std::vector<uint32_t> colourInitial;
+    std::array<uint32_t, 17> lastCustom{};
+    std::optional<std::array<uint32_t, 17>> customAnswer;
+    int colourPicker(QWidget*, uint32_t& c, uint32_t* custom) override {
+        colourInitial.push_back(c);
+        std::copy(custom, custom + 17, lastCustom.begin());
+        if (customAnswer) std::copy(customAnswer->begin(), customAnswer->end(), custom);
         if (colourAnswers.empty()) return 0;
         auto a = colourAnswers.front();
         colourAnswers.pop_front();
@@ -108,10 +122,37 @@ class FakeDialogs : public platform::ResourceDialogs {
     }
 };
 
+// Records the URLs handed to the desktop; a modal window "runs" by calling
+// whileModal (where a test plays the user), visible meanwhile, and is hidden
+// afterwards if the test left it open.
+class RecordingDesktop : public platform::Desktop {
+  public:
+    std::vector<QUrl> opened;
+    int modalRuns = 0;
+    bool leftOpen = false;
+    std::function<void(QDialog&)> whileModal;
+    bool openUrl(const QUrl& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    void runModal(QDialog& dialog) override {
+        ++modalRuns;
+        dialog.show();
+        if (whileModal) whileModal(dialog);
+        leftOpen = dialog.isVisible();
+        dialog.hide();
+    }
+};
+
 class RecordingMedia : public platform::MediaControl {
   public:
     std::vector<QString> commands;
-    void sendString(const QString& c) override { commands.push_back(c); }
+    // Runs at every command, after it is recorded.
+    std::function<void(const QString&)> onCommand;
+    void sendString(const QString& c) override {
+        commands.push_back(c);
+        if (onCommand) onCommand(c);
+    }
 };
 
 // An engine that is there (unless told otherwise) and records every call.
@@ -156,6 +197,7 @@ class TestServices {
     FakeMessageBoxes messages;
     FakeDialogs dialogs;
     RecordingMedia media;
+    RecordingDesktop desktop;
     RecordingSpeech speech;
     QTemporaryDir dir;
 

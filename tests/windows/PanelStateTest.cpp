@@ -185,7 +185,6 @@ TEST_F(PanelState, ClearHandledInTheStopNamesOwnYieldKeepsThePanelDark) {
 TEST_F(PanelState, SettingsClosedWhileClearedLeaveThePanelDark) {
     keypadReset("5", "2");
     ctl().Check1->setValue(1);
-    QTimer::singleShot(0, &opt(), [this] { opt().reject(); });
     ctl().Command4_Click();
     expectPanelMatchesToggle("after the settings");
     ctl().Check1->setValue(0);
@@ -242,13 +241,11 @@ TEST_F(PanelState, SettingsRedrawTheNameByTheFirstRowRule) {
     };
     keypadReset("5", "1");
     ASSERT_EQ(prefixDots(), 0);
-    QTimer::singleShot(0, &opt(), [this] { opt().reject(); });
     ctl().Command4_Click();
     EXPECT_EQ(stopName(), QStringLiteral("停留所1"));
     EXPECT_EQ(prefixDots(), 0); // the route's first row: never the prefix
     EXPECT_EQ(panel().ChimeiCtl->TsugiwaMode(), 2);
     ctl().Command2_Click(1);
-    QTimer::singleShot(0, &opt(), [this] { opt().reject(); });
     ctl().Command4_Click();
     EXPECT_EQ(stopName(), QStringLiteral("停留所2"));
     EXPECT_GT(prefixDots(), 0);

@@ -1,0 +1,13 @@
+#pragma once
+#include <QPoint>
+
+class QWidget;
+
+namespace windows {
+
+// Moves a top-level window to a saved position (its outer top-left corner),
+// unless there too little of it would be on any screen to take hold of it (a
+// screen that is gone since, say): then it stays where it is.
+void moveToSavedPosition(QWidget& window, QPoint topLeft);
+
+} // namespace windows

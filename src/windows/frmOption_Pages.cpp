@@ -1,0 +1,474 @@
+// The options dialog's six pages: every control at its place with its caption.
+// Positions are pixels inside the enclosing frame.
+#include "windows/frmOption.h"
+
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTextLayout>
+
+namespace windows {
+
+using platform::place;
+
+namespace {
+
+// Breaks a caption into lines no wider than 'width' where the text's own line
+// breaking rules allow (between any two kana or kanji, never before 、 or ）),
+// for the buttons that cannot wrap by themselves.
+QString wrapped(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QStringList lines;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A frame without a caption of its own, drawn with the same etched outline as
+// a captioned one; a check box set into its top edge governs it.
+class OutlineFrame : public Frame {
+  public:
+    explicit OutlineFrame(QWidget* parent) : Frame(QString(), parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int top = QFontMetrics(font()).height() / 2;
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
+        p.setPen(QColor(255, 255, 255));
+        p.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
+    }
+};
+
+Frame* frame(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
+    auto* f = new Frame(caption, parent);
+    place(f, x, y, w, h);
+    return f;
+}
+
+Label* label(const QString& caption, QWidget* parent, int x, int y, int w, int h, bool wrap = false) {
+    auto* l = new Label(caption, parent);
+    l->setWordWrap(wrap);
+    l->setAlignment(Qt::AlignLeft | (wrap ? Qt::AlignTop : Qt::AlignVCenter));
+    place(l, x, y, w, h);
+    return l;
+}
+
+TextBox* textBox(QWidget* parent, int x, int y, int w, int h) {
+    auto* t = new TextBox(parent);
+    place(t, x, y, w, h);
+    return t;
+}
+
+CommandButton* button(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
+    auto* b = new CommandButton(caption, parent);
+    place(b, x, y, w, h);
+    return b;
+}
+
+// A colour button shows its colour and no text.
+CommandButton* colourButton(QWidget* parent, int x, int y, uint32_t colour) {
+    CommandButton* b = button(QString(), parent, x, y, 40, 22);
+    b->setFaceColor(colour);
+    return b;
+}
+
+DropDownList* list(QWidget* parent, int x, int y, int w, int h) {
+    auto* l = new DropDownList(parent);
+    place(l, x, y, w, h);
+    return l;
+}
+
+DropDownList* numberList(int n, QWidget* parent) {
+    auto* l = new DropDownList(parent);
+    for (int i = 1; i <= n; ++i)
+        l->addItem(QString::number(i));
+    return l;
+}
+
+DropDownList* textList(const QStringList& items, QWidget* parent, int x, int y, int w, int h) {
+    DropDownList* l = list(parent, x, y, w, h);
+    l->addItems(items);
+    l->setListIndex(-1);
+    return l;
+}
+
+// Where the caption of a check box or option button begins inside it.
+int captionLeft(const platform::ButtonControl* b) {
+    QAbstractButton* inner = b->button();
+    QStyleOptionButton opt;
+    opt.initFrom(inner);
+    opt.text = inner->text();
+    const bool radio = qobject_cast<QRadioButton*>(inner) != nullptr;
+    return inner->style()
+        ->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, inner)
+        .left();
+}
+
+template <class Control> Control* withCaption(Control* c, const QString& caption, bool wrap, int width) {
+    c->button()->setText(wrap ? wrapped(caption, c->font(), width - captionLeft(c) - 2) : caption);
+    return c;
+}
+
+CheckBox* check(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
+    auto* c = new CheckBox(caption, CheckBox::Look::Box, parent);
+    place(c, x, y, w, h);
+    return c;
+}
+
+// An option button; a long caption is broken into lines that fit its width.
+OptionButton* option(const QString& caption, QWidget* parent, int x, int y, int w, int h, bool wrap = false) {
+    auto* o = new OptionButton(QString(), OptionButton::Look::Round, parent);
+    place(o, x, y, w, h);
+    return withCaption(o, caption, wrap, w);
+}
+
+// A toggle button whose caption is broken into lines that fit it. Full-width
+// blanks in a caption mark where its lines break.
+OptionButton* toggle(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
+    auto* o = new OptionButton(QString(), OptionButton::Look::ToggleButton, parent);
+    place(o, x, y, w, h);
+    QStringList lines;
+    for (const QString& part : caption.split(QChar(0x3000), Qt::SkipEmptyParts))
+        lines << wrapped(part, o->font(), w - 8);
+    o->button()->setText(lines.join(QLatin1Char('\n')));
+    // The button that is down must be told from the others at a glance.
+    o->button()->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #dcdcdc; border: 1px solid #808080; border-radius: 2px; }"
+        "QPushButton:checked { background-color: #a4a4a4; border: 2px solid #505050; }"));
+    return o;
+}
+
+// The pixel span (from the caption's first character) of the n-th run of
+// blanks, half- or full-width, in a caption.
+struct Span {
+    int left, width;
+};
+Span blankRun(const QString& caption, const QFont& font, int n) {
+    const QFontMetrics fm(font);
+    auto blank = [&caption](qsizetype i) { return caption[i] == QChar(' ') || caption[i] == QChar(0x3000); };
+    qsizetype i = 0;
+    for (int run = 0; i < caption.size(); ++run) {
+        while (i < caption.size() && !blank(i))
+            ++i;
+        const qsizetype start = i;
+        while (i < caption.size() && blank(i))
+            ++i;
+        if (run == n) {
+            const int left = fm.horizontalAdvance(caption.left(start));
+            return {left, fm.horizontalAdvance(caption.left(i)) - left};
+        }
+    }
+    return {fm.horizontalAdvance(caption), 0};
+}
+
+// Lays a list over the n-th run of blanks of a caption drawn from x = textLeft
+// in the caption's control, so the row reads as one sentence with the list in it.
+void overBlanks(DropDownList* list, const QWidget* control, int textLeft, const QString& caption, int n) {
+    const Span run = blankRun(caption, control->font(), n);
+    const int h = 20;
+    place(list, control->x() + textLeft + run.left + 1, control->y() + (control->height() - h) / 2,
+          std::max(run.width - 2, 40), h);
+    list->raise();
+}
+
+} // namespace
+
+void frmOption::buildPageButtons() {
+    static const char* const buttons[] = {"運賃データと　放送用データ",
+                                          "パネルと整理券番号表示",
+                                          "デジタル部品と情報用数字",
+                                          "停名の設定",
+                                          "サウンド",
+                                          "　　整理券　　　プレビュー"};
+    static const char* const pages[] = {"運賃データと放送用データ",
+                                        "パネルと整理券番号表示",
+                                        "デジタル部品と情報用数字",
+                                        "停名の設定",
+                                        "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
+                                        "整理券プレビュー"};
+    for (int i = 0; i < 6; ++i) {
+        Option1[i] = toggle(QString::fromUtf8(buttons[i]), this, 4, 4 + 56 * i, 83, 56);
+        Frame1[i] = frame(QString::fromUtf8(pages[i]), this, PageX, PageY, PageWidth, PageHeight);
+    }
+    Command4 = button(QStringLiteral("OK"), this, PageX + PageWidth - 92, ClientHeight - 31, 92, 25);
+}
+
+void frmOption::buildFolderPage() {
+    QWidget* page = Frame1[0];
+    static const char* const captions[] = {"運賃データ(*.hy3)のあるフォルダー：",
+                                           "放送用データ(*****Tp.csv)のあるフォルダー："};
+    static const char* const openers[] = {"上記運賃データの場所をエクスプローラで開く",
+                                          "上記放送用データの場所をエクスプローラで開く"};
+    for (int i = 0; i < 2; ++i) {
+        const int y = 30 + 100 * i;
+        Label3[i] = label(QString::fromUtf8(captions[i]), page, 16, y, 440, 16);
+        Text2[i] = textBox(page, 16, y + 18, 460, 20);
+        Command3[i] = button(QStringLiteral("..."), page, 478, y + 18, 35, 20);
+        Command10[i] = button(QString::fromUtf8(openers[i]), page, 16, y + 44, 300, 24);
+    }
+}
+
+void frmOption::buildPanelPage() {
+    QWidget* page = Frame1[1];
+    // The left half, governed by the check box set into its frame's top edge.
+    Frame3 = new OutlineFrame(page);
+    place(Frame3, 8, 22, 256, 190);
+    Check1 = check(QStringLiteral("整理券番号自動表示機能を使用"), page, 16, 21, 196, 18);
+    Check1->setAutoFillBackground(true);
+    Check1->raise();
+    Label15 =
+        label(QStringLiteral(
+                  "※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"),
+              Frame3, 8, 20, 240, 44, true);
+    Label4[1] = label(QStringLiteral("整理券番号のバックライトカラー(文字色)"), Frame3, 8, 66, 240, 16);
+    static const char* const states[] = {"OFF：", "ON1：", "ON2："};
+    static const uint32_t defaults[] = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
+    for (int i = 0; i < 3; ++i) {
+        colourCaptions[i] = label(QString::fromUtf8(states[i]), Frame3, 8 + 80 * i, 88, 34, 16);
+        Command5[i] = colourButton(Frame3, 42 + 80 * i, 85, defaults[i]);
+    }
+    Label4[5] = label(QStringLiteral("整理券番号表示設定"), Frame3, 8, 116, 240, 16);
+    Combo2 = list(Frame3, 8, 134, 240, 22);
+    Check2 = check(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), Frame3, 8, 164, 240, 18);
+
+    // The right half: how the panel pictures are chosen.
+    Frame4 = frame(QStringLiteral("本体パネル"), page, 270, 14, 255, 236);
+    Option3[0] = option(QStringLiteral("内蔵しているパネルを自動で割り当てる"), Frame4, 8, 18, 240, 18);
+    Option3[1] = option(QStringLiteral("個別に設定する"), Frame4, 8, 38, 240, 18);
+    static const char* const pictures[] = {"バックライトOFF時の画像：", "ON1の画像：", "ON2の画像："};
+    static const int builtIn[] = {7, 3, 4}, user[] = {6, 2, 5};
+    for (int i = 0; i < 3; ++i) {
+        Frame6[i] = frame(QString::fromUtf8(pictures[i]), Frame4, 6, 60 + 58 * i, 243, 56);
+        Option3[builtIn[i]] = option(QStringLiteral("内蔵"), Frame6[i], 8, 16, 56, 18);
+        Option3[user[i]] = option(QStringLiteral("ユーザーパネル"), Frame6[i], 68, 16, 130, 18);
+        txtSelectPanel[i] = textBox(Frame6[i], 8, 34, 196, 20);
+        Command6[i] = button(QStringLiteral("..."), Frame6[i], 206, 34, 30, 20);
+    }
+
+    // The note across the bottom, over a yellow strip that marks its beginning.
+    Label12 = label(QString(), page, 8, 258, 330, 15);
+    platform::setBackColor(Label12, 0x0000FFFF);
+    Label5[1] = label(
+        QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、"
+                       "はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、"
+                       "余白部分はグレーになりますのでご注意ください。"),
+        page, 8, 258, 517, 70, true);
+    Label5[1]->setTransparent(true);
+    Label5[1]->raise();
+}
+
+void frmOption::buildDigitPage() {
+    QWidget* page = Frame1[2];
+    Frame5[0] =
+        frame(QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"),
+              page, 8, 16, 517, 68);
+    static const char* const captions[] = {"背景色：", "未発光時の文字色：", "発光時の文字色："};
+    static const int captionX[] = {10, 110, 272}, captionW[] = {48, 110, 98};
+    static const uint32_t defaults[] = {0x808080, 0x969696, 0x72D2F8};
+    for (int i = 0; i < 3; ++i) {
+        digitCaptions[i] = label(QString::fromUtf8(captions[i]), Frame5[0], captionX[i], 36, captionW[i], 16);
+        Command8[i] = colourButton(Frame5[0], captionX[i] + captionW[i], 33, defaults[i]);
+    }
+    previewCaption = label(QStringLiteral("プレビュー"), Frame5[0], 440, 16, 70, 16);
+    M_Degit1 = new elements::M_Degit(Frame5[0]);
+    {
+        elements::M_Degit::Stored s;
+        s.Keta = 3;
+        s.Value = elements::DegitValue(QStringLiteral("123"));
+        s.UserSet = false;
+        s.BackColor = defaults[0];
+        s.BaseForeColor = defaults[1];
+        s.DegitForeColor = defaults[2];
+        M_Degit1->loadStored(s);
+        M_Degit1->move(440, 34);
+    }
+
+    Frame5[1] = frame(QStringLiteral("情報用数字の設定"), page, 8, 92, 517, 234);
+    static const char* const rows[] = {
+        "停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。",
+        "整理券番号を、  　　　　　　コマ目に表示する。",
+        "系統番号を、  　　　　　　コマ目に表示する。",
+        "データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。",
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QString caption = QString::fromUtf8(rows[i]);
+        Check3[i] = check(caption, Frame5[1], 10, 22 + 32 * i, 400, 22);
+        const QFontMetrics fm(Check3[i]->font());
+        Check3[i]->resize(captionLeft(Check3[i]) + fm.horizontalAdvance(caption) + 6, 22);
+    }
+    Check3[4] = check(QStringLiteral("0から数える"), Frame5[1], 412, 22, 96, 22);
+    for (int i = 0; i < 5; ++i)
+        Combo4[i] = numberList(i == 4 ? 150 : 30, Frame5[1]);
+    // Each list over its run of blanks: the cell of rows 1 to 3, the column and
+    // then the cell of row 4.
+    static const struct {
+        int list, row, run;
+    } over[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {4, 3, 0}, {3, 3, 1}};
+    for (const auto& o : over)
+        overBlanks(Combo4[o.list], Check3[o.row], captionLeft(Check3[o.row]), Check3[o.row]->button()->text(),
+                   o.run);
+    Label7 = label(
+        QStringLiteral("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
+                       "また、これら情報用数字は運賃の表示よりも優先されます。"),
+        Frame5[1], 10, 156, 497, 60, true);
+}
+
+void frmOption::buildStopNamePage() {
+    QWidget* page = Frame1[3];
+    Frame11 = frame(QStringLiteral("停名部分の設定"), page, 8, 16, 517, 128);
+    nameCaptions[0] = label(QStringLiteral("背景色："), Frame11, 12, 28, 50, 16);
+    Command9[0] = colourButton(Frame11, 62, 25, 0x808080);
+    nameCaptions[1] = label(QStringLiteral("文字色："), Frame11, 124, 28, 50, 16);
+    Command9[1] = colourButton(Frame11, 174, 25, 0x00FFFF);
+    nameCaptions[2] = label(QStringLiteral("フォントオプション："), Frame11, 12, 62, 150, 16);
+    Combo3 = textList({QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+                       QStringLiteral("漢字はゴシック、それ以外は明朝"),
+                       QStringLiteral("漢字は明朝、それ以外はゴシック"),
+                       QStringLiteral("英数字はゴシック、それ以外は明朝")},
+                      Frame11, 162, 59, 260, 22);
+    Check4 = check(QStringLiteral("太字（表示の不具合はサポート対象外）"), Frame11, 12, 96, 320, 18);
+
+    Frame12 = frame(QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"), page, 8,
+                    154, 517, 170);
+    nameCaptions[3] = label(QStringLiteral("「次は」表示オプション："), Frame12, 12, 30, 150, 16);
+    Combo6 = textList({QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
+                       QStringLiteral("「次は」を表示（同じ大きさ）")},
+                      Frame12, 162, 27, 260, 22);
+    nameCaptions[4] = label(QStringLiteral("「次は」の文字色："), Frame12, 12, 64, 150, 16);
+    Command9[2] = colourButton(Frame12, 162, 61, 0x00FFFF);
+    nameCaptions[5] = label(QStringLiteral("フォントオプション："), Frame12, 12, 98, 150, 16);
+    Combo5 = textList({QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
+                       QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")},
+                      Frame12, 162, 95, 260, 22);
+    Check5 = check(QStringLiteral("太字（表示の不具合はサポート対象外）"), Frame12, 12, 132, 320, 18);
+}
+
+void frmOption::buildSoundPage() {
+    QWidget* page = Frame1[4];
+    const QString dots = QStringLiteral("...");
+    static const char* const top[] = {"系統設定時のサウンド：", "リセット時のサウンド："};
+    for (int i = 0; i < 2; ++i) {
+        const int y = 20 + 22 * i;
+        Label1[i] = label(QString::fromUtf8(top[i]), page, 12, y, 136, 20);
+        txtSelectSound[i] = textBox(page, 150, y, 330, 20);
+        cmdSelectSound[i] = button(dots, page, 482, y, 35, 20);
+    }
+    Option5[1] = toggle(QStringLiteral("送り・戻し時のサウンド..."), page, 12, 65, 170, 22);
+    Option5[0] = toggle(QStringLiteral("放送前のサウンド..."), page, 184, 65, 170, 22);
+
+    Frame2[1] = frame(QStringLiteral("送り・戻し時のサウンド"), page, 8, 89, 517, 205);
+    Frame2[0] = frame(
+        QStringLiteral("放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
+        page, 8, 89, 517, 205);
+    struct SubPage {
+        Frame* frame;
+        Frame** method;
+        std::array<OptionButton*, 2>& sync;
+        const char* syncCaptions[2];
+        int always, byData;
+        const char* byDataCaption;
+        int alwaysSound, firstSound, firstLabel;
+    };
+    SubPage subPages[] = {
+        {Frame2[1],
+         &Frame8,
+         Option6,
+         {"同期再生(サウンドが完全に再生された後で運賃切り替え)",
+          "非同期再生(サウンドを再生しながら運賃切り替え)"},
+         0,
+         1,
+         "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
+         "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）",
+         7,
+         8,
+         3},
+        {Frame2[0],
+         &Frame9,
+         Option7,
+         {"同期再生(サウンドが完全に再生された後で放送開始)", "非同期再生(サウンドを再生しながら放送開始)"},
+         2,
+         3,
+         "放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
+         "（フラグの内容が1～3以外の場合はサウンドは鳴りません）",
+         3,
+         4,
+         9},
+    };
+    for (SubPage& s : subPages) {
+        *s.method = frame(QStringLiteral("再生方法"), s.frame, 8, 16, 501, 54);
+        for (int i = 0; i < 2; ++i)
+            s.sync[i] = option(QString::fromUtf8(s.syncCaptions[i]), *s.method, 10, 16 + 17 * i, 485, 17);
+        Option2[s.always] = option(QStringLiteral("常に右記のサウンドを鳴らす"), s.frame, 10, 74, 196, 20);
+        txtSelectSound[s.alwaysSound] = textBox(s.frame, 208, 74, 260, 20);
+        cmdSelectSound[s.alwaysSound] = button(dots, s.frame, 470, 74, 35, 20);
+        Option2[s.byData] = option(QString::fromUtf8(s.byDataCaption), s.frame, 10, 96, 495, 32, true);
+        for (int k = 0; k < 3; ++k) {
+            const int y = 132 + 23 * k;
+            Label1[s.firstLabel + k] =
+                label(QStringLiteral("「%1」の場合").arg(k + 1), s.frame, 252, y, 64, 20);
+            txtSelectSound[s.firstSound + k] = textBox(s.frame, 316, y, 152, 20);
+            cmdSelectSound[s.firstSound + k] = button(dots, s.frame, 470, y, 35, 20);
+        }
+    }
+    // The deciding column, read as a sentence with the list in its blanks.
+    const QString sentence = QStringLiteral("運賃データの　　　　　列目のデータが、");
+    Label1[2] = label(sentence, Frame2[1], 12, 132, 238, 20);
+    Combo1 = numberList(150, Frame2[1]);
+    overBlanks(Combo1, Label1[2], 0, sentence, 0);
+
+    Label1[7] =
+        label(QStringLiteral("「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、"
+                             "あらかじめご了承ください。"),
+              page, 12, 297, 509, 32, true);
+}
+
+void frmOption::buildPreviewPage() {
+    QWidget* page = Frame1[5];
+    chkUseSeiriPrev = check(QStringLiteral("整理券プレビュー機能を使用する"), page, 22, 15, 214, 19);
+
+    Frame10 = frame(QStringLiteral("整理券プラグイン設定"), page, 10, 36, 516, 176);
+    Label2 = label(
+        QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
+        Frame10, 14, 16, 490, 15);
+    txtSeiriPlgDir = textBox(Frame10, 15, 31, 415, 20);
+    Command1 = button(QStringLiteral("..."), Frame10, 431, 31, 35, 20);
+    // The clear button shows a cross.
+    Command11 = button(QStringLiteral("✕"), Frame10, 469, 31, 35, 20);
+    Label11 = label(QStringLiteral("上記プラグインのプロパティ："), Frame10, 13, 53, 182, 15);
+    List1 = new ListBox(Frame10);
+    place(List1, 6, 68, 301, 100);
+    Label13 = label(QStringLiteral("上記プラグインの特記事項："), Frame10, 311, 52, 188, 15);
+    txtPlginComment = new QPlainTextEdit(Frame10);
+    txtPlginComment->setReadOnly(true);
+    txtPlginComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    platform::setBackColor(txtPlginComment, 0x00C0C0C0);
+    place(txtPlginComment, 311, 67, 197, 101);
+
+    Frame7 = frame(QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
+                   page, 10, 219, 516, 109);
+    Option4[0] = option(QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
+                        Frame7, 16, 16, 390, 17);
+    Option4[1] = option(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), Frame7, 16,
+                        36, 377, 17);
+    Label14 = label(
+        QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の"
+                       "日付変更を行いません。"),
+        Frame7, 36, 54, 463, 28, true);
+    Label14->setTransparent(true);
+    Option4[2] = option(QStringLiteral("右記の日付に固定"), Frame7, 16, 85, 133, 17);
+    Label10 = label(QString(), Frame7, 149, 84, 89, 19);
+    Label10->setBorder(true);
+    Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Command7 = button(QStringLiteral("日付選択..."), Frame7, 242, 83, 78, 21);
+}
+
+} // namespace windows
