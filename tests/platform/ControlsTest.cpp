@@ -115,7 +115,9 @@ TEST(Controls, GrayedCheckBoxLeavesGrayOnAnyClickAndShowsItsValue) {
         };
         box.setValue(2);
         EXPECT_EQ(spy.count(), 1);
-        if (look == CheckBox::Look::Box) EXPECT_EQ(shown(), 2);
+        if (look == CheckBox::Look::Box) {
+            EXPECT_EQ(shown(), 2);
+        }
         // Four clicks: checked, unchecked, checked, unchecked; never grayed again.
         const int expected[] = {1, 0, 1, 0};
         for (int i = 0; i < 4; ++i) {
