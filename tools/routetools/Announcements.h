@@ -9,10 +9,6 @@
 #include <QString>
 #include <vector>
 
-#if __has_include("model/AnnouncementFile.h")
-#define ROUTETOOLS_HAVE_ANNOUNCEMENTS 1
-#endif
-
 namespace routetools {
 
 struct AnnouncementStep {
@@ -28,7 +24,8 @@ void checkAnnouncements(const QByteArray& announcementBytes, const QString& anno
                         const std::vector<model::FareRow>& rows, const QString& fareFile, int section,
                         Diagnostics& diags, std::vector<AnnouncementStep>* walk = nullptr);
 
-// Whether this build has the program's announcement reader.
+// Whether this build has the program's announcement reader (the build defines
+// ROUTETOOLS_HAVE_ANNOUNCEMENTS when the model has it).
 bool announcementsAvailable();
 
 } // namespace routetools
