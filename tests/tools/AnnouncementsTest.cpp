@@ -76,6 +76,8 @@ TEST(Announcements, WhatTheProgramWouldDoWrongIsSaid) {
         {cp932(",1,1\r\nb,1,1\r\n"), 1, Diagnostic::Warning, "the text is empty", 1},
         {cp932("a,1,1\r\nb,1,1\r\nc,1,1\r\n"), 1, Diagnostic::Warning, "steps past the last stop (3 of 3", 3},
         {cp932("a,1,1\r\n"), 1, Diagnostic::Warning, "step the display to stop 2 (本町) of 3", 0},
+        {cp932("a,0,0\r\n次は北口です,1,1\r\n次は本町です,1,1\r\n"), 1, Diagnostic::Warning,
+         "speaks of 北口 while the display steps to stop 2 (本町)", 2},
         // A trip from the second stop needs one step fewer.
         {cp932("a,1,1\r\nb,1,1\r\n"), 2, Diagnostic::Warning, "steps past the last stop", 2},
     };

@@ -84,6 +84,25 @@ void checkAnnouncements(const QByteArray& bytes, const QString& file, const std:
                 ++stop;
             }
         }
+        if (steps && !pastEnd) {
+            // An announcement that names another stop than the one the display
+            // steps to is most likely a line out of place.
+            const QString& target = rows[static_cast<size_t>(stop - 1)].Name;
+            if (!target.isEmpty() && !r.Text.contains(target)) {
+                QString other;
+                for (const model::FareRow& row : rows)
+                    if (!row.Name.isEmpty() && row.Name.size() > other.size() && r.Text.contains(row.Name))
+                        other = row.Name;
+                if (!other.isEmpty())
+                    diags.warning(
+                        file, line, 1,
+                        QStringLiteral("the announcement speaks of %1 while the display steps to stop %2 "
+                                       "(%3)")
+                            .arg(other)
+                            .arg(stop)
+                            .arg(target));
+            }
+        }
         if (walk) walk->push_back({line, stop, steps, r.Text});
     }
     if (p.failedAt == 0 && stop < n)
