@@ -1,6 +1,7 @@
 // The stop-name display's costs: one cell, one whole name, and the CPU a second
 // of scrolling takes next to the plain loop that repaints and processes events
-// after every 1 ms sleep. Run with QT_QPA_PLATFORM=offscreen.
+// after every 1 ms sleep, as a ratio measured in the same process. Runs on the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb).
 #include "elements/ChimeiCtl_DX.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -85,6 +88,11 @@ class NaiveDisplay : public QWidget {
 
 struct Run {
     double cpuMs = 0, wallMs = 0, px = 0;
+    // The element only: paints and wake-ups (times the process slept and was
+    // woken) while it scrolled,
+    // and the pace measured between its first and last paint, in px per second.
+    int paints = 0, wakes = 0;
+    double pacePxPerS = 0;
 };
 
 Run naiveScroll(const QImage& area, int16_t speed, double seconds) {
@@ -111,11 +119,49 @@ Run naiveScroll(const QImage& area, int16_t speed, double seconds) {
     return {processCpuMs() - cpu0, wallMs() - wall0, 432 - pos};
 }
 
+// How often the process has gone to sleep and been woken since it started.
+long voluntaryContextSwitches() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return 0;
+}
+
+// Counts the element's paints while it scrolls, with the time and position of
+// each. (It watches the element alone, so the events of the rest of the
+// program pay nothing for it.)
+class Watch : public QObject {
+  public:
+    ChimeiCtl_DX* element = nullptr;
+    bool on = false;
+    int paints = 0;
+    double firstMs = 0, firstPos = 0, lastMs = 0, lastPos = 0;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!on) return false;
+        if (o == element && e->type() == QEvent::Paint) {
+            lastMs = wallMs();
+            lastPos = element->scrollPosition();
+            if (paints++ == 0) {
+                firstMs = lastMs;
+                firstPos = lastPos;
+            }
+        }
+        return false;
+    }
+};
+
 Run elementScroll(ChimeiCtl_DX& c, const QString& name, double seconds) {
     // Measured from inside the running loop, so laying the long name out is not
     // counted, to just before the stop puts the line back at rest.
     Run r;
+    Watch watch;
+    watch.element = &c;
+    c.installEventFilter(&watch);
     double cpu0 = 0, wall0 = 0;
+    long switches0 = 0;
     std::function<void()> start = [&] {
         // (Posted before SetChimei, this first runs in its own event processing.)
         if (!c.isScrolling()) {
@@ -124,57 +170,72 @@ Run elementScroll(ChimeiCtl_DX& c, const QString& name, double seconds) {
         }
         cpu0 = processCpuMs();
         wall0 = wallMs();
+        switches0 = voluntaryContextSwitches();
+        watch.on = true;
         const double pos0 = c.scrollPosition();
         QTimer::singleShot(static_cast<int>(seconds * 1000), &c, [&, pos0] {
-            r = {processCpuMs() - cpu0, wallMs() - wall0, pos0 - c.scrollPosition()};
+            watch.on = false;
+            r.wakes = static_cast<int>(voluntaryContextSwitches() - switches0);
+            r.cpuMs = processCpuMs() - cpu0;
+            r.wallMs = wallMs() - wall0;
+            r.px = pos0 - c.scrollPosition();
             c.stopScrolling();
         });
     };
     QTimer::singleShot(0, &c, start);
     c.SetChimei(name);
+    c.removeEventFilter(&watch);
+    r.paints = watch.paints;
+    r.pacePxPerS = (watch.firstPos - watch.lastPos) / ((watch.lastMs - watch.firstMs) / 1e3);
     return r;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // CPU per second of scrolling at a speed, this element against the straight
-// loop, in the same run and with lines long enough that neither pauses. The
-// machine's other load makes single runs noisy, so each is run three times,
-// alternately, and the medians are reported.
+// loop, in the same process and with lines long enough that neither pauses.
+// The machine's other load makes single runs noisy, so the two are run in
+// turns, five times each, and the medians of the pairs are reported:
+//   cpu_ratio           the element's CPU per second over the straight loop's
+//   cpu_ratio_same_px   the same for the same distance (the straight loop moves
+//                       more slowly, since its 1 ms sleep lasts longer)
+//   pace_error          the element's pace against Speed / 200 + Speed div 200
+//                       px per round at 1000 rounds a second (0.01 = 1 % fast)
+//   paints_per_s, wakes_per_s   what the element costs that in
 void BM_ScrollCpuAgainstNaiveLoop(benchmark::State& state) {
     const auto speed = static_cast<int16_t>(state.range(0));
-    constexpr double kSeconds = 1.0;
-    constexpr int kRuns = 3;
+    constexpr double kSeconds = 2.0;
+    constexpr int kRuns = 5;
     QString name;
-    while (name.size() < 420)
-        name += kCells; // ~22,000 px: longer than 20 px x 1000 rounds
+    while (name.size() < 900)
+        name += kCells; // ~48,000 px: longer than 20 px x 2000 rounds
     ChimeiCtl_DX c;
     c.setSpeed(speed);
     c.show();
-    std::vector<Run> ours, naive;
+    std::vector<double> ratio, ratioSamePx, pace, paints, wakes, naivePx;
+    const double exactPxPerS = (speed / 200 + speed / 200.0) * 1000.0;
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i) {
-            ours.push_back(elementScroll(c, name, kSeconds));
-            naive.push_back(naiveScroll(c.displayArea(), speed, kSeconds));
+            const Run ours = elementScroll(c, name, kSeconds);
+            const Run naive = naiveScroll(c.displayArea(), speed, kSeconds);
+            const double oursPerS = ours.cpuMs / ours.wallMs, naivePerS = naive.cpuMs / naive.wallMs;
+            ratio.push_back(oursPerS / naivePerS);
+            ratioSamePx.push_back((ours.cpuMs / ours.px) / (naive.cpuMs / naive.px));
+            pace.push_back(ours.pacePxPerS / exactPxPerS - 1.0);
+            paints.push_back(ours.paints / (ours.wallMs / 1e3));
+            wakes.push_back(ours.wakes / (ours.wallMs / 1e3));
+            naivePx.push_back(naive.px / (naive.wallMs / 1e3));
         }
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    std::vector<double> oursCpu, naiveCpu, oursPx, naivePx, perPx;
-    for (size_t i = 0; i < ours.size(); ++i) {
-        oursCpu.push_back(ours[i].cpuMs / (ours[i].wallMs / 1e3));
-        naiveCpu.push_back(naive[i].cpuMs / (naive[i].wallMs / 1e3));
-        oursPx.push_back(ours[i].px / (ours[i].wallMs / 1e3));
-        naivePx.push_back(naive[i].px / (naive[i].wallMs / 1e3));
-        // CPU for the same distance: the straight loop also moves more slowly,
-        // since a 1 ms sleep lasts longer than 1 ms.
-        perPx.push_back((ours[i].cpuMs / ours[i].px) / (naive[i].cpuMs / naive[i].px));
-    }
-    state.counters["cpu_ms_per_s"] = median(oursCpu);
-    state.counters["naive_cpu_ms_per_s"] = median(naiveCpu);
-    state.counters["px_per_s"] = median(oursPx);
+    state.counters["cpu_ratio"] = median(ratio);
+    state.counters["cpu_ratio_same_px"] = median(ratioSamePx);
+    state.counters["pace_error"] = median(pace);
+    state.counters["paints_per_s"] = median(paints);
+    state.counters["wakes_per_s"] = median(wakes);
     state.counters["naive_px_per_s"] = median(naivePx);
-    state.counters["cpu_ratio_same_distance"] = median(perPx);
 }
 BENCHMARK(BM_ScrollCpuAgainstNaiveLoop)->Arg(5)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace elements {
 
@@ -20,9 +22,22 @@ using namespace chimei;
 namespace {
 
 // One scroll round stands for 1 ms of the clock. The loop sleeps in the event
-// loop until the drawn position next changes, but never longer than this, and
-// repaints at most once per screen frame.
+// loop until the next screen refresh at which the drawn position has changed,
+// but never longer than this.
 constexpr int kMaxWaitMs = 1000;
+// Paints follow the screen's refresh; with no rate known, 60 Hz.
+constexpr double kDefaultRefreshHz = 60.0;
+// A line moving this far or farther per refresh is a blur at any paint rate, so
+// it is painted at every second refresh only, and from three times as far (where
+// each paint moves it more than twice the display's width) at every third.
+constexpr double kBlurPxPerFrame = 100.0;
+constexpr long long kNoFrame = std::numeric_limits<long long>::min();
+
+// How far one round moves the line: the whole part of Speed / 200 and then the
+// fraction, both.
+double pxPerRound(int16_t speed) {
+    return speed / 200 + speed / 200.0;
+}
 
 } // namespace
 
@@ -45,8 +60,18 @@ struct ChimeiCtl_DX::Impl {
     double pos = 0.0;
     double roundBase = 0.0; // clock time up to which rounds have been applied
     int shownLeft = 0;      // left edge at the last repaint
-    double lastPaintMs = -1e9;
-    double frameMs = 1000.0 / 60.0;
+    // A change of Speed counts from the next round: rounds due at or before
+    // `atMs` move at `speed`, the speed in force until then. Kept in order.
+    struct SpeedChange {
+        double atMs;
+        int16_t speed;
+    };
+    std::vector<SpeedChange> speedChanges;
+    // Paints fall on the screen's refresh: frame n is due at gridBase + n x frameMs.
+    // The grid is laid from the start of a pass, so late wake-ups never add up.
+    double frameMs = 1000.0 / kDefaultRefreshHz;
+    double gridBase = 0.0;
+    long long lastPaintFrame = kNoFrame;
     QEventLoop* loop = nullptr;
     QTimer* timer = nullptr;
     std::function<void()> hook;
@@ -60,14 +85,20 @@ struct ChimeiCtl_DX::Impl {
     void clearArea() { area.fill(platform::toRgb(p.BackColor)); }
 
     bool beginPass();
+    void startGrid(double firstFrameMs);
     bool runDueRounds();
+    int16_t speedOfRoundDueAt(double ms) const;
     bool turn();
     void schedule();
+    void wakeAt(double ms);
     int roundsUntilMove() const;
+    long long frameAt(double ms) const;
+    long long paintStride() const;
+    double screenFrameMs() const;
     void paintNow();
     // Something the loop must act on has changed: let it run a turn now.
     void nudge() {
-        if (timer) timer->start(0);
+        if (timer) wakeAt(platform::clock().monotonicMs());
     }
     void endLoop() {
         if (loop) loop->quit();
@@ -112,6 +143,14 @@ int16_t ChimeiCtl_DX::Speed() const {
     return d->p.Speed;
 }
 void ChimeiCtl_DX::setSpeed(int16_t v) {
+    if (d->depth > 0 && v != d->p.Speed) {
+        // The rounds already due, which the loop has not applied yet, keep the
+        // old speed; the loop plans its next paint for the new one.
+        d->speedChanges.push_back({platform::clock().monotonicMs(), d->p.Speed});
+        d->p.Speed = v;
+        d->schedule();
+        return;
+    }
     d->p.Speed = v;
 }
 int32_t ChimeiCtl_DX::ScrollStartWait() const {
@@ -267,7 +306,9 @@ void ChimeiCtl_DX::SetChimei(const QString& text) {
     ScrollChimei();
 }
 
-// A pass begins with the line just beyond the right edge, moving at once.
+// A pass begins with the line just beyond the right edge, moving at once: its
+// first round is due one millisecond later, whatever position the line was laid
+// out at.
 bool ChimeiCtl_DX::Impl::beginPass() {
     const std::shared_ptr<bool> alive = this->alive;
     restart = false;
@@ -278,7 +319,41 @@ bool ChimeiCtl_DX::Impl::beginPass() {
     platform::DoEvents();
     if (!*alive) return false;
     roundBase = platform::clock().monotonicMs();
+    speedChanges.clear();
+    startGrid(roundBase + 1.0);
     return true;
+}
+
+// Lays the paint grid with frame 0 at the given time (the first round of a pass).
+void ChimeiCtl_DX::Impl::startGrid(double firstFrameMs) {
+    frameMs = screenFrameMs();
+    gridBase = firstFrameMs;
+    lastPaintFrame = kNoFrame;
+}
+
+double ChimeiCtl_DX::Impl::screenFrameMs() const {
+    double hz = kDefaultRefreshHz;
+    if (const QScreen* sc = q->screen(); sc && sc->refreshRate() > 1.0) hz = sc->refreshRate();
+    return 1000.0 / std::clamp(hz, 20.0, 250.0);
+}
+
+// The frame a moment falls in. A wake-up is never early, so a moment a hair past
+// a frame's time belongs to that frame.
+long long ChimeiCtl_DX::Impl::frameAt(double ms) const {
+    return static_cast<long long>(std::floor((ms - gridBase) / frameMs + 1e-6));
+}
+
+// Paint at every refresh, or at every second or third one when the line is a
+// blur anyway.
+long long ChimeiCtl_DX::Impl::paintStride() const {
+    const double perFrame = std::abs(pxPerRound(p.Speed)) * frameMs;
+    return perFrame >= 3 * kBlurPxPerFrame ? 3 : perFrame >= kBlurPxPerFrame ? 2 : 1;
+}
+
+int16_t ChimeiCtl_DX::Impl::speedOfRoundDueAt(double ms) const {
+    for (const SpeedChange& c : speedChanges)
+        if (ms <= c.atMs) return c.speed;
+    return p.Speed;
 }
 
 // Applies the rounds whose milliseconds have passed since the last ones. Returns
@@ -287,9 +362,11 @@ bool ChimeiCtl_DX::Impl::runDueRounds() {
     const std::shared_ptr<bool> alive = this->alive;
     const double elapsed = std::floor(platform::clock().monotonicMs() - roundBase);
     if (elapsed < 1.0) return true;
+    const double from = roundBase;
     roundBase += elapsed;
-    for (double n = 0; n < elapsed; ++n) {
-        pos -= p.Speed / 200;
+    for (double n = 1; n <= elapsed; ++n) {
+        const int16_t speed = speedOfRoundDueAt(from + n);
+        pos -= speed / 200;
         areaLeft = static_cast<int>(std::floor(pos));
         if (-area.width() >= areaLeft) {
             // The line has left the frame: the display stays empty for the
@@ -297,21 +374,26 @@ bool ChimeiCtl_DX::Impl::runDueRounds() {
             areaLeft = kFrameWidth;
             pos = kFrameWidth;
             paintNow();
+            speedChanges.clear();
             platform::DoEvents();
             if (!*alive) return false;
             if (scrollStop || restart) return true;
             platform::clock().sleepMs(p.ScrollStartWait);
             roundBase = platform::clock().monotonicMs();
+            speedChanges.clear();
+            startGrid(roundBase + 1.0);
             pos -= p.Speed / 200.0;
             return true;
         }
-        pos -= p.Speed / 200.0;
+        pos -= speed / 200.0;
     }
+    // Every round up to now is applied: later ones move at the speed in force.
+    speedChanges.clear();
     return true;
 }
 
 // One turn of the loop: take a new line, or move by the rounds due and repaint
-// when the drawn position has changed (at most once per screen frame).
+// when the drawn position has changed and this refresh is one to paint at.
 bool ChimeiCtl_DX::Impl::turn() {
     if (scrollStop) {
         endLoop();
@@ -319,9 +401,16 @@ bool ChimeiCtl_DX::Impl::turn() {
     }
     if (restart) return beginPass();
     if (!runDueRounds()) return false;
-    // (A timer set for the next frame may fire a fraction of a millisecond early.)
-    if (areaLeft != shownLeft && (hook || platform::clock().monotonicMs() - lastPaintMs >= frameMs - 1.0))
+    if (areaLeft == shownLeft) return true;
+    if (hook) {
         paintNow();
+        return true;
+    }
+    const long long frame = frameAt(platform::clock().monotonicMs());
+    if (lastPaintFrame == kNoFrame || frame - lastPaintFrame >= paintStride()) {
+        paintNow();
+        lastPaintFrame = frame;
+    }
     return true;
 }
 
@@ -329,7 +418,8 @@ bool ChimeiCtl_DX::Impl::turn() {
 int ChimeiCtl_DX::Impl::roundsUntilMove() const {
     const int whole = p.Speed / 200;
     const double fraction = p.Speed / 200.0;
-    if (whole != 0) return 1;
+    // (A line laid out at rest jumps to the right edge in the first round.)
+    if (whole != 0 || static_cast<int>(std::floor(pos)) != areaLeft) return 1;
     if (fraction <= 0.0) return kMaxWaitMs;
     // The next round draws at floor(pos); it differs from the drawn edge once pos
     // has dropped below it.
@@ -337,24 +427,40 @@ int ChimeiCtl_DX::Impl::roundsUntilMove() const {
     return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(kMaxWaitMs)));
 }
 
+// Plans the next wake-up: the first refresh at which the line will be drawn
+// somewhere new, so the loop wakes once per painted frame and not in between.
 void ChimeiCtl_DX::Impl::schedule() {
     if (scrollStop) {
         endLoop();
         return;
     }
     if (!timer) return;
+    const double now = platform::clock().monotonicMs();
     if (restart) { // a new line was handed in during this turn
-        timer->start(0);
+        wakeAt(now);
         return;
     }
-    const double now = platform::clock().monotonicMs();
-    const double due = areaLeft != shownLeft ? lastPaintMs + frameMs : roundBase + roundsUntilMove();
-    timer->start(std::clamp(static_cast<int>(std::ceil(due - now)), 1, kMaxWaitMs));
+    // Follow the screen if the window has moved to one with another refresh.
+    if (const double f = screenFrameMs(); std::abs(f - frameMs) > 1e-9) startGrid(now);
+    // Rounds still due at an old speed, or a move not painted yet: the next
+    // paint frame. Otherwise the frame at which the next move falls due.
+    const bool pending = !speedChanges.empty() || areaLeft != shownLeft;
+    const double due = pending ? now : roundBase + roundsUntilMove();
+    long long frame = static_cast<long long>(std::ceil((due - gridBase) / frameMs - 1e-6));
+    if (lastPaintFrame != kNoFrame) frame = std::max(frame, lastPaintFrame + paintStride());
+    frame = std::max(frame, frameAt(now) + 1);
+    wakeAt(std::min(gridBase + static_cast<double>(frame) * frameMs, now + kMaxWaitMs));
+}
+
+// Sets the timer for a moment of the clock. Rounded up to whole milliseconds, so
+// the loop never wakes before it.
+void ChimeiCtl_DX::Impl::wakeAt(double ms) {
+    const double wait = std::ceil(ms - platform::clock().monotonicMs() - 1e-6);
+    timer->start(static_cast<int>(std::clamp(wait, 0.0, static_cast<double>(kMaxWaitMs))));
 }
 
 void ChimeiCtl_DX::Impl::paintNow() {
     shownLeft = areaLeft;
-    lastPaintMs = platform::clock().monotonicMs();
     // Painted at once: the loop is about to sleep, and a posted update would
     // cost a second wake-up.
     q->repaint();
@@ -364,10 +470,6 @@ void ChimeiCtl_DX::ScrollChimei() {
     const std::shared_ptr<bool> alive = d->alive;
     Impl* const s = d;
     ++s->depth;
-    // No point in drawing more often than the screen shows.
-    s->frameMs = 1000.0 / 60.0;
-    if (QScreen* sc = screen(); sc && sc->refreshRate() > 1.0) s->frameMs = 1000.0 / sc->refreshRate();
-    s->frameMs = std::clamp(s->frameMs, 4.0, 50.0);
 
     if (!s->beginPass()) return;
     if (s->hook) {
@@ -457,10 +559,24 @@ namespace {
 // square, so no smoothing may be switched on here.
 void paintFrame(QPainter& p, const QImage& area, int areaLeft, QRgb back) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.fillRect(QRect(0, 0, kElementWidth, kElementHeight), QColor::fromRgb(back));
+    const QRect element(0, 0, kElementWidth, kElementHeight);
     const QRect onFrame = QRect(areaLeft, kAreaTop, area.width(), area.height()) &
                           QRect(0, 0, kFrameWidth, std::min(kFrameHeight, kElementHeight));
-    if (onFrame.isEmpty()) return;
+    const QColor background = QColor::fromRgb(back);
+    if (onFrame.isEmpty()) {
+        p.fillRect(element, background);
+        return;
+    }
+    // Only what the strip leaves uncovered gets the background: while a line
+    // scrolls, that is the row below the strip and the gap after its end.
+    const QRect gaps[] = {
+        QRect(QPoint(0, 0), QPoint(onFrame.left() - 1, element.bottom())),
+        QRect(QPoint(onFrame.right() + 1, 0), element.bottomRight()),
+        QRect(QPoint(onFrame.left(), 0), QPoint(onFrame.right(), onFrame.top() - 1)),
+        QRect(QPoint(onFrame.left(), onFrame.bottom() + 1), QPoint(onFrame.right(), element.bottom())),
+    };
+    for (const QRect& g : gaps)
+        if (g.isValid()) p.fillRect(g, background);
     p.drawImage(onFrame, area, onFrame.translated(-areaLeft, -kAreaTop));
 }
 

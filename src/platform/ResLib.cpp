@@ -59,15 +59,4 @@ QString MidB_ASCII(const QString& text, int32_t first, int32_t count) {
     return Cp932::decode(MidB(Cp932::encode(text), first, count));
 }
 
-int32_t ZK4_GetPlgInfo(const QString&, PluginInfoRecord& info) {
-    info = PluginInfoRecord{};
-    return 0;
-}
-void ZK4_SetPlgComment(const QString&, QPlainTextEdit*) {}
-void ZK4_SetCorpAddList(const QString&, QComboBox*) {}
-int32_t ZK4_DrawSeiriken(const QString&, QPainter*, QString&, const QString&, const QString&, int32_t,
-                         int16_t, int16_t, int16_t) {
-    return 0;
-}
-
 } // namespace platform

@@ -1,16 +1,14 @@
 #pragma once
-// The resource library: dialogs, the operating-system name, byte-wise text on
-// code page 932 and the ticket-plugin host. Dialogs go through the
-// ResourceDialogs seam, so tests answer them without a window.
+// The resource library: dialogs, the operating-system name and byte-wise text
+// on code page 932. Dialogs go through the ResourceDialogs seam, so tests
+// answer them without a window. Its ticket-plugin host draws, so it lives
+// above this library, in preview/PluginHost.h.
 #include "platform/Services.h"
 
 #include <QString>
 #include <cstdint>
 
 class QWidget;
-class QPainter;
-class QPlainTextEdit;
-class QComboBox;
 
 namespace platform {
 
@@ -33,17 +31,5 @@ int32_t LenB_ASCII(const QString& text);
 QString MidB_ASCII(const QString& text, int32_t first, int32_t count);
 // The same on bytes already encoded; the text helpers above use it.
 QByteArray MidB(const QByteArray& bytes, int32_t first, int32_t count);
-
-// Ticket-plugin host. Until plugins are supported every file is "not a plugin".
-struct PluginInfoRecord {
-    int32_t fields[14] = {};
-};
-int32_t ZK4_GetPlgInfo(const QString& path, PluginInfoRecord& info);
-void ZK4_SetPlgComment(const QString& path, QPlainTextEdit* box);
-void ZK4_SetCorpAddList(const QString& path, QComboBox* list);
-// Draws the ticket for the stop; name is in/out (the plugin may hand back another).
-int32_t ZK4_DrawSeiriken(const QString& path, QPainter* dc, QString& name, const QString& date,
-                         const QString& time, int32_t route, int16_t ticketNumber, int16_t row,
-                         int16_t company);
 
 } // namespace platform

@@ -72,6 +72,16 @@ class SilentMedia : public MediaControl {
     void sendString(const QString&) override {}
 };
 
+class NoSpeech : public Speech {
+  public:
+    bool available() override { return false; }
+    bool speak(const QString&) override { return false; }
+    void stop() override {}
+    bool speaking() override { return false; }
+    int status() override { return 0; }
+    void adjust(QWidget*, const QString&) override {}
+};
+
 AppLocation defaultLocation() {
     AppLocation loc;
     if (QCoreApplication::instance()) {
@@ -87,7 +97,8 @@ Services& current() {
     static QtMessageBoxes messages;
     static QtResourceDialogs dialogs;
     static SilentMedia media;
-    static Services s{&clock, &messages, &dialogs, &media, {}};
+    static NoSpeech speech;
+    static Services s{&clock, &messages, &dialogs, &media, {}, &speech};
     return s;
 }
 
@@ -105,6 +116,7 @@ ServicesScope::ServicesScope(const Services& r) : saved_(services()) {
     if (r.messages) s.messages = r.messages;
     if (r.dialogs) s.dialogs = r.dialogs;
     if (r.media) s.media = r.media;
+    if (r.speech) s.speech = r.speech;
     if (!r.location.baseName.isEmpty()) s.location = r.location;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Everything the program does to the outside world goes through one of these
 // seams, so a test can put a fake in its place: message boxes and the resource
-// library's dialogs, the clock and sleeps, media-control command strings, and
-// the executable's directory and base name.
+// library's dialogs, the clock and sleeps, media-control command strings, the
+// speech engine, and the executable's directory and base name.
+#include "platform/Speech.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -92,10 +94,12 @@ struct Services {
     ResourceDialogs* dialogs = nullptr;
     MediaControl* media = nullptr;
     AppLocation location;
+    Speech* speech = nullptr;
 };
 
 // The services in force. Until a program or a test installs its own, the real
-// ones are used (system clock, Qt message boxes and dialogs, silent media).
+// ones are used (system clock, Qt message boxes and dialogs, silent media, no
+// speech engine); the program installs the real sound and speech at start.
 Services& services();
 
 // Installs a set of services for the lifetime of the object and restores the
@@ -117,6 +121,9 @@ inline Clock& clock() {
 }
 inline MediaControl& media() {
     return *services().media;
+}
+inline Speech& speech() {
+    return *services().speech;
 }
 int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(),
            QWidget* owner = nullptr);

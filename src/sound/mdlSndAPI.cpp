@@ -22,6 +22,10 @@ void PlaySoundFile(const QString& Path, const QString& Suffix, int16_t Sync, int
         type = QStringLiteral(" type sequencer alias ");
     else
         return;
+    // The path is data: a double quote in it would end the quoted name early and
+    // let the rest of the path become part of the command. Such a file is
+    // treated as one the interface cannot open: the channel stays closed.
+    if (Path.contains(QLatin1Char('"'))) return;
     mci.sendString(QStringLiteral("open \"") + Path + QStringLiteral("\"") + type + a +
                    QStringLiteral(" wait"));
     if (Sync != 0) {

@@ -8,7 +8,8 @@
 namespace sound {
 
 // Plays Path on channel Suffix; Sync nonzero waits for the end, then PauseMs.
-// An empty path or a file that does not exist sends nothing.
+// An empty path or a file that does not exist sends nothing; a path with a
+// double quote in it only closes the channel.
 void PlaySoundFile(const QString& Path, const QString& Suffix, int16_t Sync, int16_t PauseMs);
 void CloseAllSounds();
 QString SoundAlias(const QString& suffix);

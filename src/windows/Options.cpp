@@ -38,6 +38,17 @@ std::optional<QString> Options::chimeFor(int16_t columnValue) const {
     return soundFile(*n);
 }
 
+sound::AnnouncementChimes Options::announcementChimes() const {
+    const frmOption& d = dialog(program_);
+    sound::AnnouncementChimes c;
+    c.always = soundFile(3);
+    for (int i = 0; i < 3; ++i)
+        c.byFlag[i] = soundFile(4 + i);
+    c.alwaysMode = d.Option2[2]->value();
+    c.sync = d.Option7[0]->value();
+    return c;
+}
+
 int16_t Options::prefixMode() const {
     return static_cast<int16_t>(dialog(program_).Combo6->listIndex());
 }

@@ -3,6 +3,7 @@
 // controls stay the one live store (the settings file and the dialog itself
 // write them); everybody else asks here, by name, at the moment of use.
 #include "model/StopDisplay.h"
+#include "sound/mdlM_Tape.h"
 
 #include <QString>
 #include <cstdint>
@@ -29,6 +30,9 @@ class Options {
     // The stepping chime for a row whose chosen column holds columnValue;
     // nothing when the chime goes by column and that value names no sound.
     std::optional<QString> chimeFor(int16_t columnValue) const;
+
+    // The pre-announcement sounds and how they play.
+    sound::AnnouncementChimes announcementChimes() const;
 
     // 0 no prefix, 1 「次は」 with a small 「は」, 2 same size; -1 unselected.
     int16_t prefixMode() const;

@@ -167,6 +167,10 @@ void frmCtl::buildRightSide() {
     place(cmdTapeNext, 44, 15, 38, 46);
     place(cmdTapeStop, 5, 62, 39, 20);
     place(cmdTapeSet, 44, 62, 38, 20);
+    connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
+    connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
+    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
+    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
     for (QWidget* w : {static_cast<QWidget*>(cmdTapeBack), static_cast<QWidget*>(cmdTapeNext),
                        static_cast<QWidget*>(cmdTapeStop), static_cast<QWidget*>(cmdTapeSet)})
         w->setEnabled(false);
@@ -253,6 +257,7 @@ void frmCtl::Form_Load() {
     for (CommandButton* b : CommandButton1)
         b->setRoundShape(2, 2, 28, 25, 2, 2);
     program_.tape().InitSpeech();
+    showSpeechAvailability();
 }
 
 bool frmCtl::Form_QueryUnload() {

@@ -6,6 +6,7 @@
 // frmCtl_Stepping, frmCtl_Entry, frmCtl_Backlight; the window and its
 // lifecycle in frmCtl.cpp.
 #include "platform/Controls.h"
+#include "sound/mdlM_Tape.h"
 #include "windows/DigitList.h"
 
 #include <QWidget>
@@ -55,6 +56,15 @@ class frmCtl : public QWidget {
     // Stepping and display clear
     void Command2_Click(int Index);
     void Check1_Click();
+    // Announcements
+    void cmdTapeNext_Click();
+    void cmdTapeBack_Click();
+    void cmdTapeStop_Click();
+    void cmdTapeSet_Click();
+    // The announcement group after the speech engine was looked for, and after
+    // a route's announcements were loaded.
+    void showSpeechAvailability();
+    void showAnnouncementLoad(sound::mdlM_Tape::Load result);
     // Entry
     void CommandButton1_Click(int Index);
     void List2_Click(int Index);

@@ -1,8 +1,8 @@
 // The stop display: puts one stop of the loaded route on the panel.
 #include "model/DataIo.h"
 #include "model/StopDisplay.h"
-#include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "preview/PluginHost.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
@@ -57,8 +57,8 @@ void frmCtl::DispData(int16_t Row) {
             const QString time = platform::clock().now().time().toString(QStringLiteral("HH:mm:ss"));
             bool ok = false;
             const int32_t route = data.RouteNumber.trimmed().toInt(&ok);
-            platform::ZK4_DrawSeiriken(opt.pluginPath(), &dc, name, D, time, ok ? route : 0, row.TicketNumber,
-                                       Row, static_cast<int16_t>(Combo1->listIndex()));
+            preview::ZK4_DrawSeiriken(opt.pluginPath(), &dc, name, D, time, ok ? route : 0, row.TicketNumber,
+                                      Row, static_cast<int16_t>(Combo1->listIndex()));
         }
         if (name != row.Name) data.SetFareCell(Row, 1, name);
         picSeirikenPrev->update();

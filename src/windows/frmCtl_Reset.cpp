@@ -42,7 +42,7 @@ void frmCtl::resetRoute(const QString& routeText, const QString& sectionText) {
     const QString K = model::routeKey(routeText);
 
     try {
-        program_.tape().LoadAnnouncementData(opt.announceFolder(), K);
+        showAnnouncementLoad(program_.tape().LoadAnnouncementData(opt.announceFolder(), K));
         model::LoadedRoute route;
         try {
             route = model::loadRoute(model::fareFilePath(opt.fareFolder(), K), data.SectionNumber);

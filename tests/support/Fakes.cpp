@@ -8,6 +8,7 @@ TestServices::TestServices() {
     s.messages = &messages;
     s.dialogs = &dialogs;
     s.media = &media;
+    s.speech = &speech;
     s.location = {dir.path(), QStringLiteral("MFD-3010")};
     scope_ = new platform::ServicesScope(s);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Fakes for the seams: a clock that records sleeps and moves only when told,
-// pre-answered message boxes and dialogs, and media control that records the
-// command strings. TestServices installs them all for one test.
+// pre-answered message boxes and dialogs, media control that records the
+// command strings and a speech engine that records what it was asked to say.
+// TestServices installs them all for one test.
 #include "platform/Services.h"
 
 #include <QTemporaryDir>
@@ -113,6 +114,38 @@ class RecordingMedia : public platform::MediaControl {
     void sendString(const QString& c) override { commands.push_back(c); }
 };
 
+// An engine that is there (unless told otherwise) and records every call.
+class RecordingSpeech : public platform::Speech {
+  public:
+    bool isAvailable = true;
+    int statusValue = 0;
+    bool speakResult = true;
+    std::vector<QString> spoken;
+    // Every call in order: "speak:TEXT", "stop", "adjust:TITLE".
+    std::vector<QString> calls;
+    QWidget* lastOwner = nullptr;
+    bool nowSpeaking = false;
+
+    bool available() override { return isAvailable; }
+    bool speak(const QString& text) override {
+        calls.push_back(QStringLiteral("speak:") + text);
+        if (!speakResult) return false;
+        spoken.push_back(text);
+        nowSpeaking = true;
+        return true;
+    }
+    void stop() override {
+        calls.push_back(QStringLiteral("stop"));
+        nowSpeaking = false;
+    }
+    bool speaking() override { return nowSpeaking; }
+    int status() override { return statusValue; }
+    void adjust(QWidget* owner, const QString& title) override {
+        calls.push_back(QStringLiteral("adjust:") + title);
+        lastOwner = owner;
+    }
+};
+
 // All fakes, installed for the lifetime of the object; the executable's
 // directory is a fresh temporary folder, its base name "MFD-3010".
 class TestServices {
@@ -123,6 +156,7 @@ class TestServices {
     FakeMessageBoxes messages;
     FakeDialogs dialogs;
     RecordingMedia media;
+    RecordingSpeech speech;
     QTemporaryDir dir;
 
   private:

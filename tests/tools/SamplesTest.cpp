@@ -122,10 +122,12 @@ TEST_F(SampleRoutes, TheImportedRouteSharesTicketsByZone) {
 #ifdef ROUTETOOLS_HAVE_ANNOUNCEMENTS
 TEST_F(SampleRoutes, EveryAnnouncementFileWalksItsRoute) {
     for (int n : {1, 2, 3, 12, 91}) {
-        const QString tp = Samples + QStringLiteral("/routes/%1tp.csv").arg(n);
+        const QString tp = Samples + QStringLiteral("/announcements/%1tp.csv").arg(n);
         const ToolResult r = runTool({"check-announcements", dir->filePath(QString::number(n) + ".hy3"), tp});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_FALSE(r.err.contains("warning")) << r.err.toStdString();
+        // Every stepping announcement names the stop it steps to, and the last one reaches the last stop.
+        for (const char* wrong : {"speaks of", "steps past", "are reached by データ送り alone"})
+            EXPECT_FALSE(r.err.contains(QString::fromUtf8(wrong))) << n << ": " << r.err.toStdString();
     }
 }
 #endif

@@ -21,12 +21,14 @@ for size in 48 128 256; do need -f share/icons/hicolor/${size}x${size}/apps/miru
 samples=share/mirutasu/samples
 for n in 1 2 3 12 91; do
   need -f $samples/routes/$n.hy3 "sample fare file"
-  need -f $samples/routes/${n}tp.csv "sample announcements"
+  need -f $samples/announcements/${n}tp.csv "sample announcements"
 done
 for n in 1 2 12 91; do need -f $samples/routes/$n.csv "sample source"; done
 need -f $samples/gtfs/kitanomori.zip "sample feed, zipped"
 need -f $samples/gtfs/kitanomori/stops.txt "sample feed source"
 need -f $samples/README.md "what the samples are"
+need -f $samples/sounds/step.wav "sample chime"
+need -f $samples/plugins/full.4SP "sample ticket plugin"
 need -f share/doc/MirutasuSimulator/user-guide.md "user guide"
 if find "$prefix/$samples" -name 'CMakeLists.txt' -o -name '*.cmake' -o -name CMakeFiles | grep -q .; then
   echo "build files were installed with the samples"; fail=1

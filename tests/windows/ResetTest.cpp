@@ -81,19 +81,23 @@ TEST_F(Reset, MissingFileStillPlaysTheSoundAndReloadsAnnouncements) {
     chime.close();
     opt().txtSelectSound[0]->setText(chime.fileName());
     opt().Text2[1]->setText(services->dir.path());
+    // The announcements of route 77 (typed with a leading zero) sit in the folder
+    // named without a separator at its end.
+    QFile announcements(services->dir.path() + "/77tp.csv");
+    ASSERT_TRUE(announcements.open(QIODevice::WriteOnly));
+    announcements.write("a,0,0\r\nb,0,0\r\nc,0,0\r\n");
+    announcements.close();
     services->media.commands.clear();
-    const int loads = program->tape().loadCount;
-    keypadReset("77", "1");
+    keypadReset("077", "1");
     EXPECT_EQ(messageTexts(), std::vector<QString>{QStringLiteral("指定した系統のデータがありません...")});
-    EXPECT_EQ(program->tape().loadCount, loads + 1);
-    EXPECT_EQ(program->tape().lastRoute, "77");
-    EXPECT_TRUE(program->tape().lastFolder.endsWith(QDir::separator()));
+    EXPECT_EQ(program->tape().GetAnnounceCount(), 3);
+    EXPECT_EQ(program->tape().GetAnnounceIndex(), 0);
     ASSERT_FALSE(services->media.commands.empty());
     EXPECT_EQ(services->media.commands[1],
               "open \"" + chime.fileName() + "\" type waveaudio alias MFD-3010S1 wait");
     // The display keeps the stop it showed.
     EXPECT_EQ(stopName(), QStringLiteral("停留所2"));
-    EXPECT_EQ(data().RouteNumber, "77");
+    EXPECT_EQ(data().RouteNumber, "077");
 }
 
 TEST_F(Reset, FolderWithOrWithoutTrailingSeparatorAndEmptyFolder) {

@@ -148,7 +148,8 @@ TEST_F(Stepping, ClearBlanksAndLocksThenReleaseShowsTheSameStop) {
     EXPECT_EQ(cell(3), QString::number(100 + 10 * (4 + 3)));
     EXPECT_TRUE(panel().Timer1->isActive());
     EXPECT_TRUE(ctl().Command2[1]->isEnabled());
-    EXPECT_FALSE(ctl().grpM_Tape->isEnabled()); // speech is not available
+    EXPECT_TRUE(program->tape().SpeechAvailable());
+    EXPECT_TRUE(ctl().grpM_Tape->isEnabled()); // exactly when speech is available
     panel().Timer1_Timer();
     EXPECT_EQ(panel().TimeDegit[1]->shownText(), QStringLiteral("05"));
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Draws a ticket from its plugin for the values of one stop.
+#include "model/TicketPluginFill.h"
+
+#include <QImage>
+#include <optional>
+
+class QPainter;
+
+namespace preview {
+
+// Draws the ticket with its top-left corner at the painter's origin, in the
+// plugin's pixels; nothing outside PreviewWidth x PreviewHeight is touched.
+void drawTicket(QPainter& painter, const model::TicketPlugin& plugin, const model::TicketValues& values);
+
+// The ticket alone, PreviewWidth x PreviewHeight.
+QImage renderTicket(const model::TicketPlugin& plugin, const model::TicketValues& values);
+
+// A barcode too narrow for its widest data could not be printed whole for
+// some stop; such a plugin is refused when it is loaded. Nothing when all fit.
+std::optional<model::TicketPluginError> barcodeThatDoesNotFit(const model::TicketPlugin& plugin);
+
+} // namespace preview

@@ -1,0 +1,42 @@
+#pragma once
+// Renders a standard MIDI file to PCM with FluidSynth and a General MIDI
+// soundfont. The sound ends with the track: after the track's last event every
+// note is released and the sound fades out over a short release, so a bell
+// does not ring on for seconds after the tune is over.
+#include "sound/Pcm.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace sound {
+
+class MidiRenderer {
+  public:
+    static constexpr int ReleaseMs = 300;
+    static constexpr double Gain = 0.6;
+    // Longest tune rendered; anything longer is cut there.
+    static constexpr int MaxLengthMs = 10 * 60 * 1000;
+
+    explicit MidiRenderer(int sampleRate, QString soundfont = defaultSoundfont());
+    ~MidiRenderer();
+    MidiRenderer(const MidiRenderer&) = delete;
+    MidiRenderer& operator=(const MidiRenderer&) = delete;
+
+    static QString defaultSoundfont();
+
+    // Stereo PCM at the renderer's rate; nothing when the file is not MIDI or
+    // the soundfont could not be loaded.
+    std::optional<Pcm> render(const QString& path);
+
+  private:
+    struct Synth;
+    Synth* synth();
+
+    int rate_;
+    QString soundfont_;
+    std::unique_ptr<Synth> synth_;
+    bool failed_ = false;
+};
+
+} // namespace sound
