@@ -17,13 +17,16 @@ trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 # The executable runs from a folder of its own, so its settings stay there.
 cp "$build/bin/$model" "$work/"
 cp -r "$build/samples/routes" "$work/routes"
+# With the folders left empty, the program looks in its current folder for
+# fare and announcement files alike.
+cp "$here"/samples/announcements/*tp.csv "$here"/samples/plugins/*.4SP "$work/routes/"
 
 n=140; while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
 Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
 export DISPLAY=:$n
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-(cd "$work/routes" && QT_QPA_PLATFORM=xcb exec "$work/$model") >"$work/log" 2>&1 & app=$!
+(cd "$work/routes" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$work/$model") >"$work/log" 2>&1 & app=$!
 console=$(xdotool search --sync --onlyvisible --name '集中操作盤' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$console")"
 CX=$X CY=$Y CW=$WIDTH CH=$HEIGHT
@@ -87,6 +90,29 @@ times 5 205 58
 shot late-night-fare "$panel"
 click 287 136
 
+# Route 1 with its announcements: 送り speaks the next one and, when its step
+# flag says so, steps the display.
+click 71 130       # 系統
+click 39 102       # 1
+click 103 130      # 区間
+click 39 102       # 1
+click 70 156       # リセット
+sleep 4
+times 2 202 122    # 送り in the announcement group
+sleep 1
+shot announcements "$consoleGeom"
+shot announcements-panel "$panel"
+
+# Route 3, imported from the sample GTFS-JP feed: two stops to a ticket number.
+click 71 130       # 系統
+click 103 102      # 3
+click 103 130      # 区間
+click 39 102       # 1
+click 70 156       # リセット
+sleep 4
+times 5 205 58
+shot import-route-3 "$panel"
+
 # The options dialog, page by page.
 click 258 160      # 設定...
 options=$(xdotool search --sync --onlyvisible --name 'オプション' | head -n 1)
@@ -94,8 +120,16 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$options")"
 optionsGeom=${WIDTH}x${HEIGHT}+${X}+${Y}
 for page in 1 2 3 4 5 6; do
+  [ $page -eq 1 ] || { xdotool key --window "$options" ctrl+Tab; sleep 0.3; }
   shot options-page-$page "$optionsGeom"
-  xdotool key --window "$options" ctrl+Tab
-  sleep 0.3
 done
+# On the last page, the ticket preview: turn it on with the sample plugin.
+oclick() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.25; }
+oclick 29 55       # 整理券プレビュー機能を使用する
+oclick 327 83      # 整理券プラグイン
+xdotool type --delay 5 "full.4SP"
+sleep 0.3
+shot options-ticket-preview "$optionsGeom"
+oclick 484 751     # OK
+sleep 0.5
 kill $app 2>/dev/null || true
