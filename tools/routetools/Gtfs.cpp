@@ -342,10 +342,16 @@ class FareRules {
                              Diagnostics& diags) {
         const QString key = origin + QChar(0) + destination;
         if (cache_.contains(key)) return cache_.value(key);
+        if (!indexed_) index();
         std::optional<int> best;
         int bestRank = -1;
         const Rule* bestRule = nullptr;
-        for (const Rule& r : rules) {
+        std::vector<const Rule*> candidates = byZones_.value(key);
+        candidates.insert(candidates.end(), open_.begin(), open_.end());
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Rule* a, const Rule* b) { return a->line < b->line; });
+        for (const Rule* rule : candidates) {
+            const Rule& r = *rule;
             if (!r.route.isEmpty() && r.route != route) continue;
             if (!r.origin.isEmpty() && r.origin != origin) continue;
             if (!r.destination.isEmpty() && r.destination != destination) continue;
@@ -373,6 +379,20 @@ class FareRules {
     }
 
   private:
+    // Rules by their origin and destination; those that leave either open are
+    // looked at for every pair.
+    void index() {
+        for (const Rule& r : rules) {
+            if (r.origin.isEmpty() || r.destination.isEmpty())
+                open_.push_back(&r);
+            else
+                byZones_[r.origin + QChar(0) + r.destination].push_back(&r);
+        }
+        indexed_ = true;
+    }
+    bool indexed_ = false;
+    QHash<QString, std::vector<const Rule*>> byZones_;
+    std::vector<const Rule*> open_;
     QHash<QString, std::optional<int>> cache_;
 };
 
