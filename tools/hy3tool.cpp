@@ -1,88 +1,605 @@
-// Route-data tool: converts between the fare data file (.hy3) and a plain
-// UTF-8 CSV that a route-data author can edit in any spreadsheet.
+// hy3tool: route data for the simulator. Makes fare files (.hy3) from a
+// spreadsheet's CSV or from a bus operator's GTFS-JP feed, turns them back into
+// CSV, checks announcement files and writes a first settings file.
 //
-//   hy3tool csv2hy3 route.csv 1.hy3    one line per stop: name,ticket,col1,...,col150
-//                                      (missing columns are 0; lines starting with # are skipped)
-//   hy3tool dump 1.hy3                 prints the file as the same CSV
-#include "model/Hy3Format.h"
+// Exit status: 0 done, 1 the data is wrong (nothing was written), 2 the command
+// line is wrong. Messages go to standard error as FILE:LINE:COLUMN: ...
+#include "elements/ChimeiLayout.h"
+#include "model/SettingsFile.h"
+#include "platform/RuntimeError.h"
+#include "routetools/Announcements.h"
+#include "routetools/Files.h"
+#include "routetools/FirstSettings.h"
+#include "routetools/Gtfs.h"
+#include "routetools/RouteCsv.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QStringList>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <functional>
+#include <map>
+
+using namespace routetools;
 
 namespace {
 
-int fail(const QString& message) {
-    std::fprintf(stderr, "hy3tool: %s\n", qPrintable(message));
-    return 1;
+constexpr int ExitOk = 0;
+constexpr int ExitData = 1;
+constexpr int ExitUsage = 2;
+
+// The largest fare file: 301 records with the longest names.
+constexpr qint64 MaxHy3Bytes = 2 + 301LL * (304 + 65535);
+// A route CSV of 301 stops and 152 columns is well under this.
+constexpr qint64 MaxCsvBytes = 64LL * 1024 * 1024;
+constexpr qint64 MaxAnnouncementBytes = 16LL * 1024 * 1024;
+
+void err(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-int csvToHy3(const QString& in, const QString& out) {
-    QFile f(in);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return fail(QStringLiteral("cannot read %1").arg(in));
-    std::vector<model::FareRow> rows;
-    int lineNo = 0;
-    QTextStream s(&f);
-    while (!s.atEnd()) {
-        const QString line = s.readLine();
-        ++lineNo;
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-        const QStringList fields = line.split(QLatin1Char(','));
-        if (fields.size() > 152)
-            return fail(QStringLiteral("%1:%2: more than 150 data columns").arg(in).arg(lineNo));
-        model::FareRow row;
-        row.Name = fields[0].trimmed();
-        for (int i = 1; i < fields.size(); ++i) {
-            bool ok = false;
-            const int v = fields[i].trimmed().isEmpty() ? 0 : fields[i].trimmed().toInt(&ok);
-            if (!fields[i].trimmed().isEmpty() && (!ok || v < -32768 || v > 32767))
-                return fail(
-                    QStringLiteral("%1:%2: column %3 is not a 16-bit number").arg(in).arg(lineNo).arg(i));
-            if (i == 1)
-                row.TicketNumber = static_cast<int16_t>(v);
-            else
-                row.Data[static_cast<size_t>(i - 2)] = static_cast<int16_t>(v);
+void out(const QString& text) {
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+}
+
+// Prints the findings; returns whether there was an error.
+bool report(const Diagnostics& diags) {
+    constexpr size_t Shown = 100;
+    for (size_t i = 0; i < diags.items().size() && i < Shown; ++i)
+        err(diags.items()[i].text());
+    if (diags.items().size() > Shown)
+        err(QStringLiteral("... and %1 more").arg(diags.items().size() - Shown));
+    return diags.hasErrors();
+}
+
+bool scrolls(qsizetype bytes, bool prefix) {
+    return elements::chimei::layoutLine(static_cast<int>(bytes), prefix).scrolls;
+}
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    const char* summary;
+    std::function<void(QCommandLineParser&)> options;
+    int minArgs, maxArgs;
+};
+
+QString usageLine(const Command& c) {
+    return QStringLiteral("hy3tool %1 %2").arg(QLatin1String(c.name), QLatin1String(c.arguments));
+}
+
+int usageError(const Command& c, const QString& message) {
+    err(QStringLiteral("hy3tool %1: %2").arg(QLatin1String(c.name), message));
+    err(QStringLiteral("usage: %1   (hy3tool %2 --help tells more)")
+            .arg(usageLine(c), QLatin1String(c.name)));
+    return ExitUsage;
+}
+
+const QCommandLineOption
+    encodingOption(QStringList{QStringLiteral("encoding")},
+                   QStringLiteral("Text encoding of the input: auto (the default: UTF-8 with "
+                                  "or without a byte-order mark, else code page 932), utf-8 "
+                                  "or cp932."),
+                   QStringLiteral("ENC"), QStringLiteral("auto"));
+
+// The --encoding value, or nullopt after printing the usage error.
+std::optional<Encoding> inputEncoding(const Command& c, QCommandLineParser& p) {
+    const std::optional<Encoding> e = encodingFromName(p.value(encodingOption));
+    if (!e)
+        usageError(c, QStringLiteral("--encoding must be auto, utf-8 or cp932, not \"%1\"")
+                          .arg(p.value(encodingOption)));
+    return e;
+}
+
+// ---------------------------------------------------------------- csv2hy3
+
+const QCommandLineOption
+    warnScrollOption(QStringList{QStringLiteral("warn-scroll")},
+                     QStringLiteral("Warn about every stop name too long to show without "
+                                    "scrolling (with or without 「次は」 before it)."));
+
+int csv2hy3(const Command& c, QCommandLineParser& p, const QStringList& args) {
+    const std::optional<Encoding> enc = inputEncoding(c, p);
+    if (!enc) return ExitUsage;
+    Diagnostics diags;
+    try {
+        const QByteArray bytes = readInput(args[0], MaxCsvBytes);
+        RouteCsvOptions options;
+        options.encoding = *enc;
+        if (p.isSet(warnScrollOption)) options.scrolls = scrolls;
+        const RouteRows route = readRouteCsv(bytes, args[0], options, diags);
+        if (report(diags)) {
+            err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+            return ExitData;
         }
-        rows.push_back(row);
+        writeOutput(args[1], model::Hy3Format::write(route.rows));
+        return ExitOk;
+    } catch (const DataError& e) {
+        report(diags);
+        err(e.diagnostic().text());
+    } catch (const platform::RuntimeError& e) {
+        report(diags);
+        err(QStringLiteral("%1: error: %2").arg(args[1], e.description()));
     }
-    if (rows.size() > 301)
-        return fail(QStringLiteral("%1 stops: a route holds at most 301").arg(rows.size()));
-    QFile o(out);
-    if (!o.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write %1").arg(out));
-    o.write(model::Hy3Format::write(rows));
-    return 0;
+    err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+    return ExitData;
 }
 
-int dump(const QString& in) {
-    QFile f(in);
-    if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(in));
-    const QByteArray bytes = f.readAll();
-    int16_t n = 0;
-    model::Hy3Format::readCount(bytes, n);
-    const model::Hy3Contents c = model::Hy3Format::parse(bytes, std::max<int>(n, 0));
-    QTextStream out(stdout);
-    out << "# " << n << " stops" << (c.truncated ? " (the file ends early)" : "") << "\n";
-    for (const model::FareRow& row : c.records) {
-        out << row.Name << "," << row.TicketNumber;
-        int last = 149;
-        while (last >= 0 && row.Data[static_cast<size_t>(last)] == 0)
-            --last;
-        for (int i = 0; i <= last; ++i)
-            out << "," << row.Data[static_cast<size_t>(i)];
-        out << "\n";
+// ---------------------------------------------------------------- hy3tocsv, dump
+
+const QCommandLineOption
+    outEncodingOption(QStringList{QStringLiteral("encoding")},
+                      QStringLiteral("Text encoding of the CSV: utf-8-bom (the default, which "
+                                     "spreadsheets open as UTF-8), utf-8 or cp932."),
+                      QStringLiteral("ENC"), QStringLiteral("utf-8-bom"));
+
+const QCommandLineOption
+    dumpEncodingOption(QStringList{QStringLiteral("encoding")},
+                       QStringLiteral("Text encoding of the CSV: utf-8 (the default), utf-8-bom "
+                                      "or cp932."),
+                       QStringLiteral("ENC"), QStringLiteral("utf-8"));
+
+std::optional<CsvOutput> outputEncoding(const Command& c, QCommandLineParser& p) {
+    const QString v = p.value(QStringLiteral("encoding")).toLower();
+    if (v == QLatin1String("utf-8-bom") || v == QLatin1String("utf8-bom")) return CsvOutput::Utf8Bom;
+    if (v == QLatin1String("utf-8") || v == QLatin1String("utf8")) return CsvOutput::Utf8;
+    if (encodingFromName(v) == Encoding::Cp932) return CsvOutput::Cp932;
+    usageError(c, QStringLiteral("--encoding must be utf-8-bom, utf-8 or cp932, not \"%1\"").arg(v));
+    return std::nullopt;
+}
+
+int hy3tocsv(const Command& c, QCommandLineParser& p, const QStringList& args, bool toStdout) {
+    const std::optional<CsvOutput> enc = outputEncoding(c, p);
+    if (!enc) return ExitUsage;
+    Diagnostics diags;
+    try {
+        const std::vector<model::FareRow> rows = readHy3(readInput(args[0], MaxHy3Bytes), args[0], diags);
+        if (report(diags)) {
+            if (!toStdout) err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+            return ExitData;
+        }
+        const QByteArray csv = writeRouteCsv(rows, *enc);
+        if (toStdout) {
+            std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
+            return std::fflush(stdout) == 0 ? ExitOk : ExitData;
+        }
+        writeOutput(args[1], csv);
+        return ExitOk;
+    } catch (const DataError& e) {
+        report(diags);
+        err(e.diagnostic().text());
     }
-    return c.truncated ? 1 : 0;
+    if (!toStdout) err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+    return ExitData;
+}
+
+// ---------------------------------------------------------------- gtfs
+
+const QCommandLineOption
+    listOption(QStringList{QStringLiteral("list")},
+               QStringLiteral("List the feed's routes with their names, directions, trips and "
+                              "stop counts, and write nothing."));
+const QCommandLineOption routeOption(QStringList{QStringLiteral("route")},
+                                     QStringLiteral("The route_id of the route to import."),
+                                     QStringLiteral("ROUTE_ID"));
+const QCommandLineOption directionOption(QStringList{QStringLiteral("direction")},
+                                         QStringLiteral("Only trips of this direction_id (0 or 1)."),
+                                         QStringLiteral("0|1"));
+const QCommandLineOption
+    tripOption(QStringList{QStringLiteral("trip")},
+               QStringLiteral("The trip_id whose stops make the rows (by default the route's "
+                              "first trip of the day in that direction)."),
+               QStringLiteral("TRIP_ID"));
+const QCommandLineOption
+    allowMissingOption(QStringList{QStringLiteral("allow-missing")},
+                       QStringLiteral("Write 0 for a fare the feed does not give (and for stops "
+                                      "without a zone), listing each, instead of failing."));
+
+QString directionLabel(int d) {
+    return d < 0 ? QStringLiteral("-") : QString::number(d);
+}
+
+int gtfsList(const QString& feedPath, Encoding enc) {
+    Diagnostics diags;
+    try {
+        const auto feed = gtfs::Feed::open(feedPath);
+        const std::vector<gtfs::ListedRoute> routes = gtfs::listRoutes(*feed, enc, diags);
+        report(diags);
+        out(QStringLiteral("route_id\tname\tdirection\ttrips\tstops\tfirst trip\tfrom → to"));
+        for (const gtfs::ListedRoute& r : routes) {
+            QString name = r.shortName;
+            if (!r.longName.isEmpty())
+                name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + r.longName;
+            if (r.directions.empty()) out(QStringLiteral("%1\t%2\t-\t0\t0\t-\t-").arg(r.id, name));
+            for (const gtfs::ListedDirection& d : r.directions) {
+                QString stops = QString::number(d.stops);
+                if (d.minStops != d.maxStops)
+                    stops += QStringLiteral(" (%1-%2)").arg(d.minStops).arg(d.maxStops);
+                out(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7 → %8")
+                        .arg(r.id, name, directionLabel(d.direction))
+                        .arg(d.trips)
+                        .arg(stops, d.firstTrip, d.from, d.to));
+            }
+        }
+        return diags.hasErrors() ? ExitData : ExitOk;
+    } catch (const DataError& e) {
+        report(diags);
+        err(e.diagnostic().text());
+    }
+    return ExitData;
+}
+
+int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args) {
+    const std::optional<Encoding> enc = inputEncoding(c, p);
+    if (!enc) return ExitUsage;
+    if (p.isSet(listOption)) {
+        if (args.size() != 1) return usageError(c, QStringLiteral("--list takes the feed alone"));
+        return gtfsList(args[0], *enc);
+    }
+    if (args.size() != 2) return usageError(c, QStringLiteral("give the feed and the output file"));
+    if (!p.isSet(routeOption))
+        return usageError(c, QStringLiteral("--route ROUTE_ID is needed (--list shows them)"));
+    gtfs::ImportOptions options;
+    options.route = p.value(routeOption);
+    options.encoding = *enc;
+    options.allowMissing = p.isSet(allowMissingOption);
+    options.trip = p.value(tripOption);
+    if (p.isSet(directionOption)) {
+        const QString d = p.value(directionOption);
+        if (d != QLatin1String("0") && d != QLatin1String("1"))
+            return usageError(c, QStringLiteral("--direction must be 0 or 1, not \"%1\"").arg(d));
+        options.direction = d.toInt();
+    }
+    Diagnostics diags;
+    try {
+        const auto feed = gtfs::Feed::open(args[0]);
+        const gtfs::ImportedRoute route = gtfs::importRoute(*feed, options, diags);
+        if (!diags.hasErrors() && p.isSet(warnScrollOption))
+            checkRoute(route.rows, route.stopLines, route.stopsFile, scrolls, diags);
+        if (report(diags)) {
+            err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+            return ExitData;
+        }
+        writeOutput(args[1], model::Hy3Format::write(route.rows));
+        err(QStringLiteral("hy3tool: %1: trip %2, %3 stops, ticket numbers 1 to %4")
+                .arg(args[1], route.trip)
+                .arg(route.rows.size())
+                .arg(route.tickets));
+        return ExitOk;
+    } catch (const DataError& e) {
+        report(diags);
+        err(e.diagnostic().text());
+    } catch (const platform::RuntimeError& e) {
+        report(diags);
+        err(QStringLiteral("%1: error: %2").arg(args[1], e.description()));
+    }
+    err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+    return ExitData;
+}
+
+// ---------------------------------------------------------------- check-announcements
+
+const QCommandLineOption sectionOption(QStringList{QStringLiteral("section")},
+                                       QStringLiteral("The stop the trip starts at (区間), 1 by default."),
+                                       QStringLiteral("N"), QStringLiteral("1"));
+const QCommandLineOption
+    showOption(QStringList{QStringLiteral("show")},
+               QStringLiteral("Print each announcement with the stop the display shows after it."));
+
+int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QStringList& args) {
+    bool ok = false;
+    const int section = p.value(sectionOption).toInt(&ok);
+    if (!ok || section < 1 || section > 300)
+        return usageError(c, QStringLiteral("--section must be a number from 1 to 300"));
+    if (!announcementsAvailable()) {
+        err(QStringLiteral("hy3tool check-announcements: this build cannot read announcement files yet"));
+        return ExitUsage;
+    }
+    Diagnostics diags;
+    try {
+        const std::vector<model::FareRow> rows = readHy3(readInput(args[0], MaxHy3Bytes), args[0], diags);
+        if (diags.hasErrors()) {
+            report(diags);
+            return ExitData;
+        }
+        std::vector<AnnouncementStep> walk;
+        checkAnnouncements(readInput(args[1], MaxAnnouncementBytes), args[1], rows, args[0], section, diags,
+                           &walk);
+        if (p.isSet(showOption))
+            for (const AnnouncementStep& s : walk)
+                out(QStringLiteral("%1\t%2\t%3 %4\t%5")
+                        .arg(s.line)
+                        .arg(s.steps ? QStringLiteral("→") : QStringLiteral(" "))
+                        .arg(s.stop)
+                        .arg(s.stop >= 1 && s.stop <= static_cast<int>(rows.size())
+                                 ? rows[static_cast<size_t>(s.stop - 1)].Name
+                                 : QString(),
+                             s.text));
+        const bool bad = report(diags);
+        if (!bad)
+            err(QStringLiteral("hy3tool: %1: %2 announcements, no errors").arg(args[1]).arg(walk.size()));
+        return bad ? ExitData : ExitOk;
+    } catch (const DataError& e) {
+        report(diags);
+        err(e.diagnostic().text());
+    }
+    return ExitData;
+}
+
+// ---------------------------------------------------------------- settings
+
+const QCommandLineOption fareFolderOption(QStringList{QStringLiteral("fare-folder")},
+                                          QStringLiteral("Folder of the fare files (.hy3)."),
+                                          QStringLiteral("DIR"));
+const QCommandLineOption announceFolderOption(QStringList{QStringLiteral("announce-folder")},
+                                              QStringLiteral("Folder of the announcement files (NNNtp.csv)."),
+                                              QStringLiteral("DIR"));
+const QCommandLineOption
+    soundOption(QStringList{QStringLiteral("sound")},
+                QStringLiteral("A sound: NAME=FILE with NAME route (系統設定時), reset "
+                               "(リセット時), step (データ送り/戻し), step1..step3 (by the "
+                               "data column's value), announce (before an announcement), "
+                               "announce1..announce3 (by its flag). May be repeated."),
+                QStringLiteral("NAME=FILE"));
+const QCommandLineOption
+    stepColumnOption(QStringList{QStringLiteral("step-sound-column")},
+                     QStringLiteral("Choose the データ送り/戻し chime by the value (1, 2, 3) of "
+                                    "this data column (1..150)."),
+                     QStringLiteral("N"));
+const QCommandLineOption
+    announceByFlagOption(QStringList{QStringLiteral("announce-sound-by-flag")},
+                         QStringLiteral("Choose the chime before an announcement by its sound "
+                                        "flag."));
+const QCommandLineOption pluginOption(QStringList{QStringLiteral("ticket-plugin")},
+                                      QStringLiteral("The ticket plugin file."), QStringLiteral("FILE"));
+const QCommandLineOption previewOption(QStringList{QStringLiteral("ticket-preview")},
+                                       QStringLiteral("Turn the ticket preview on."));
+const QCommandLineOption
+    panelOption(QStringList{QStringLiteral("panel-picture")},
+                QStringLiteral("A user panel picture: STATE=FILE with STATE off, on1 or on2. "
+                               "May be repeated."),
+                QStringLiteral("STATE=FILE"));
+const QCommandLineOption
+    consoleOption(QStringList{QStringLiteral("console-position")},
+                  QStringLiteral("Where the console opens, X,Y in pixels (by default under the "
+                                 "panel)."),
+                  QStringLiteral("X,Y"));
+const QCommandLineOption
+    ifMissingOption(QStringList{QStringLiteral("if-missing")},
+                    QStringLiteral("When the output exists already, leave it as it is and "
+                                   "succeed."));
+const QCommandLineOption forceOption(QStringList{QStringLiteral("force")},
+                                     QStringLiteral("Replace an existing settings file."));
+
+// Paths go into the file absolute, so the program finds them from any folder.
+QString absolute(const QString& path) {
+    return path.isEmpty() ? path : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+int settingsCommand(const Command& c, QCommandLineParser& p, const QStringList& args) {
+    const QString outPath = args[0];
+    if (p.isSet(ifMissingOption) && p.isSet(forceOption))
+        return usageError(c, QStringLiteral("--if-missing and --force contradict each other"));
+    SettingsChoices choices;
+    choices.fareFolder = absolute(p.value(fareFolderOption));
+    choices.announceFolder = absolute(p.value(announceFolderOption));
+    for (const QString& s : p.values(soundOption)) {
+        const qsizetype eq = s.indexOf(u'=');
+        const std::optional<int> index = eq > 0 ? soundIndex(s.left(eq)) : std::nullopt;
+        if (!index)
+            return usageError(
+                c, QStringLiteral("--sound takes NAME=FILE with a name from --help, not \"%1\"").arg(s));
+        choices.sounds[*index] = absolute(s.mid(eq + 1));
+    }
+    if (p.isSet(stepColumnOption)) {
+        bool ok = false;
+        const int col = p.value(stepColumnOption).toInt(&ok);
+        if (!ok || col < 1 || col > 150)
+            return usageError(c, QStringLiteral("--step-sound-column must be 1 to 150"));
+        choices.stepSoundColumn = col;
+    }
+    choices.preAnnounceByFlag = p.isSet(announceByFlagOption);
+    choices.ticketPlugin = absolute(p.value(pluginOption));
+    choices.ticketPreview = p.isSet(previewOption);
+    for (const QString& s : p.values(panelOption)) {
+        static const std::map<QString, int> states = {
+            {QStringLiteral("off"), 0}, {QStringLiteral("on1"), 1}, {QStringLiteral("on2"), 2}};
+        const qsizetype eq = s.indexOf(u'=');
+        const auto it = eq > 0 ? states.find(s.left(eq).toLower()) : states.end();
+        if (it == states.end())
+            return usageError(
+                c, QStringLiteral("--panel-picture takes off=FILE, on1=FILE or on2=FILE, not \"%1\"").arg(s));
+        choices.panelPictures[static_cast<size_t>(it->second)] = absolute(s.mid(eq + 1));
+    }
+    if (p.isSet(consoleOption)) {
+        const QStringList xy = p.value(consoleOption).split(u',');
+        bool okx = false, oky = false;
+        const int x = xy.size() == 2 ? xy[0].trimmed().toInt(&okx) : 0;
+        const int y = xy.size() == 2 ? xy[1].trimmed().toInt(&oky) : 0;
+        if (!okx || !oky || x < -100000 || x > 100000 || y < -100000 || y > 100000)
+            return usageError(c, QStringLiteral("--console-position takes X,Y in pixels"));
+        choices.consolePosition = QPoint(x, y);
+    }
+
+    if (QFileInfo::exists(outPath)) {
+        if (p.isSet(ifMissingOption)) {
+            err(QStringLiteral("hy3tool: %1 exists already and was left as it is").arg(outPath));
+            return ExitOk;
+        }
+        if (!p.isSet(forceOption)) {
+            err(QStringLiteral(
+                    "%1: error: a settings file is there already; it was left as it is (--force replaces "
+                    "it, --if-missing leaves it and succeeds)")
+                    .arg(outPath));
+            return ExitData;
+        }
+    }
+    // Folders and files that are not there are written all the same (they may
+    // be made later), but said.
+    auto warnMissing = [](const QString& what, const QString& path, bool folder) {
+        const QFileInfo fi(path);
+        if (!path.isEmpty() && (folder ? !fi.isDir() : !fi.isFile()))
+            err(QStringLiteral("%1: warning: %2 is not there").arg(path, what));
+    };
+    warnMissing(QStringLiteral("the fare folder"), choices.fareFolder, true);
+    warnMissing(QStringLiteral("the announcement folder"), choices.announceFolder, true);
+    for (const auto& [index, file] : choices.sounds)
+        warnMissing(QStringLiteral("the sound"), file, false);
+    warnMissing(QStringLiteral("the ticket plugin"), choices.ticketPlugin, false);
+    for (const QString& f : choices.panelPictures)
+        warnMissing(QStringLiteral("the panel picture"), f, false);
+
+    model::SettingsRecords records = firstStartSettings(QDate::currentDate());
+    applyChoices(choices, records);
+    for (const QString& text : {choices.fareFolder, choices.announceFolder, choices.ticketPlugin})
+        if (const auto bad = firstUnencodable(text)) {
+            err(QStringLiteral(
+                    "%1: error: %2 cannot be kept in the settings file (code page 932); use a path "
+                    "without it")
+                    .arg(text, describeCharacter(bad->codePoint)));
+            return ExitData;
+        }
+    try {
+        model::writeSettingsFile(outPath, records);
+    } catch (const platform::RuntimeError& e) {
+        err(QStringLiteral("%1: error: %2").arg(outPath, e.description()));
+        return ExitData;
+    }
+    return ExitOk;
+}
+
+// ---------------------------------------------------------------- dispatch
+
+std::vector<Command> commands() {
+    return {
+        {"csv2hy3", "IN.csv OUT.hy3",
+         "Make a fare file from a CSV: one line per stop in travel order, the stop name, the ticket number, "
+         "then "
+         "up to 150 data columns (1 to 30: the fare for tickets 1 to 30). Empty cells are 0; a line whose "
+         "first "
+         "cell starts with # is a comment.",
+         [](QCommandLineParser& p) {
+             p.addOption(encodingOption);
+             p.addOption(warnScrollOption);
+         },
+         2, 2},
+        {"hy3tocsv", "IN.hy3 OUT.csv",
+         "Turn a fare file into a CSV that csv2hy3 reads back to the same file.",
+         [](QCommandLineParser& p) { p.addOption(outEncodingOption); }, 2, 2},
+        {"dump", "IN.hy3",
+         "Print a fare file as CSV (as hy3tocsv writes it, without a byte-order mark) on standard output.",
+         [](QCommandLineParser& p) { p.addOption(dumpEncodingOption); }, 1, 1},
+        {"gtfs",
+         "FEED --route ROUTE_ID [--direction 0|1] [--trip TRIP_ID] OUT.hy3   |   hy3tool gtfs FEED --list",
+         "Make a fare file from a GTFS-JP feed (a folder or a .zip): the stops of one trip in stop_sequence "
+         "order; "
+         "a ticket number for each boarding stop, shared by neighbouring stops with the same fares onwards; "
+         "the "
+         "fares from fare_rules.txt (by origin and destination zone, a rule for the route first) and "
+         "fare_attributes.txt.",
+         [](QCommandLineParser& p) {
+             p.addOption(listOption);
+             p.addOption(routeOption);
+             p.addOption(directionOption);
+             p.addOption(tripOption);
+             p.addOption(allowMissingOption);
+             p.addOption(warnScrollOption);
+             p.addOption(encodingOption);
+         },
+         1, 2},
+        {"check-announcements", "FARES.hy3 ANNOUNCE.csv",
+         "Check a route's announcement file (NNNtp.csv) against its fare file: that the program reads every "
+         "line, "
+         "what the flags do, and that the announcements that step the display walk the route's stops.",
+         [](QCommandLineParser& p) {
+             p.addOption(sectionOption);
+             p.addOption(showOption);
+         },
+         2, 2},
+        {"settings", "[OPTIONS] OUT.in4",
+         "Write a first settings file for the simulator (the program's own format): the options a first "
+         "start "
+         "has, with the folders, sounds, ticket plugin and panel pictures given here. An existing file is "
+         "never "
+         "replaced without --force.",
+         [](QCommandLineParser& p) {
+             p.addOption(fareFolderOption);
+             p.addOption(announceFolderOption);
+             p.addOption(soundOption);
+             p.addOption(stepColumnOption);
+             p.addOption(announceByFlagOption);
+             p.addOption(pluginOption);
+             p.addOption(previewOption);
+             p.addOption(panelOption);
+             p.addOption(consoleOption);
+             p.addOption(ifMissingOption);
+             p.addOption(forceOption);
+         },
+         1, 1},
+    };
+}
+
+int runCommand(const Command& c, const QStringList& argv) {
+    QCommandLineParser p;
+    p.setApplicationDescription(QLatin1String(c.summary));
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    p.addOption(help);
+    c.options(p);
+    if (!p.parse(argv)) return usageError(c, p.errorText());
+    if (p.isSet(help)) {
+        QString text = p.helpText();
+        // Qt's first line names the program alone; the command's own usage is clearer.
+        const qsizetype nl = text.indexOf(u'\n');
+        text = QStringLiteral("Usage: ") + usageLine(c) + text.mid(nl);
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return ExitOk;
+    }
+    const QStringList args = p.positionalArguments();
+    if (args.size() < c.minArgs || args.size() > c.maxArgs)
+        return usageError(c, args.size() < c.minArgs ? QStringLiteral("too few arguments")
+                                                     : QStringLiteral("too many arguments"));
+    const QString name = QLatin1String(c.name);
+    if (name == QLatin1String("csv2hy3")) return csv2hy3(c, p, args);
+    if (name == QLatin1String("hy3tocsv")) return hy3tocsv(c, p, args, false);
+    if (name == QLatin1String("dump")) return hy3tocsv(c, p, args, true);
+    if (name == QLatin1String("gtfs")) return gtfsImport(c, p, args);
+    if (name == QLatin1String("check-announcements")) return checkAnnouncementsCommand(c, p, args);
+    return settingsCommand(c, p, args);
+}
+
+void generalHelp(std::FILE* to) {
+    QString text = QStringLiteral("hy3tool: route data for the simulator.\n\nUsage:\n");
+    for (const Command& c : commands())
+        text += QStringLiteral("  %1\n").arg(usageLine(c));
+    text += QStringLiteral(
+        "\n\"hy3tool COMMAND --help\" describes a command and its options.\n"
+        "Exit status: 0 done, 1 the data is wrong (nothing was written), 2 the command line is "
+        "wrong.\n");
+    std::fputs(text.toLocal8Bit().constData(), to);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    if (a.size() == 4 && a[1] == QLatin1String("csv2hy3")) return csvToHy3(a[2], a[3]);
-    if (a.size() == 3 && a[1] == QLatin1String("dump")) return dump(a[2]);
-    std::fprintf(stderr, "usage: hy3tool csv2hy3 route.csv route.hy3 | hy3tool dump route.hy3\n");
-    return 2;
+    QCoreApplication::setApplicationName(QStringLiteral("hy3tool"));
+    const QStringList a = QCoreApplication::arguments();
+    if (a.size() < 2) {
+        generalHelp(stderr);
+        return ExitUsage;
+    }
+    if (a[1] == QLatin1String("--help") || a[1] == QLatin1String("-h") || a[1] == QLatin1String("help")) {
+        generalHelp(stdout);
+        return ExitOk;
+    }
+    for (const Command& c : commands())
+        if (a[1] == QLatin1String(c.name)) return runCommand(c, a.mid(1));
+    err(QStringLiteral("hy3tool: no command \"%1\"").arg(a[1]));
+    generalHelp(stderr);
+    return ExitUsage;
 }

@@ -1,6 +1,7 @@
 #include "model/Hy3Format.h"
 
 #include "platform/Cp932.h"
+#include "platform/RuntimeError.h"
 
 namespace model {
 
@@ -84,14 +85,29 @@ Hy3Contents Hy3Format::parse(const QByteArray& bytes, int limit) {
 }
 
 QByteArray Hy3Format::write(const std::vector<FareRow>& rows) {
+    if (rows.size() > 32767)
+        throw platform::RuntimeError(
+            platform::err::Overflow,
+            QStringLiteral("停留所が多すぎます（%1 件。運賃データファイルに書けるのは 32767 件までです）。")
+                .arg(rows.size()));
     return write(rows, static_cast<int16_t>(rows.size()));
 }
 
 QByteArray Hy3Format::write(const std::vector<FareRow>& rows, int16_t count) {
     QByteArray out;
     putU16(out, static_cast<uint16_t>(count));
+    int stop = 0;
     for (const FareRow& row : rows) {
+        ++stop;
         QByteArray name = platform::Cp932::encode(row.Name);
+        if (name.size() > MaxNameBytes)
+            throw platform::RuntimeError(
+                platform::err::Overflow,
+                QStringLiteral(
+                    "%1 番目の停留所の名前が長すぎます（%2 バイト。書けるのは %3 バイトまでです）。")
+                    .arg(stop)
+                    .arg(name.size())
+                    .arg(MaxNameBytes));
         putU16(out, static_cast<uint16_t>(name.size()));
         out.append(name);
         putU16(out, static_cast<uint16_t>(row.TicketNumber));

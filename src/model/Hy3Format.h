@@ -30,6 +30,8 @@ struct Hy3Contents {
 class Hy3Format {
   public:
     static constexpr int RecordFixedBytes = 304;
+    // The name's length is stored in 16 bits: a longer name cannot be written.
+    static constexpr qsizetype MaxNameBytes = 65535;
 
     // Reads the count only (the first two bytes); a file shorter than that has count 0.
     static bool readCount(const QByteArray& bytes, int16_t& count);
@@ -37,6 +39,10 @@ class Hy3Format {
     // of the file keeps what was read of it and zeros (or the empty name) for the
     // rest; records after it are not there at all.
     static Hy3Contents parse(const QByteArray& bytes, int limit);
+    // The file image of the rows. A name longer than MaxNameBytes in code page 932
+    // (its length would not fit its 16-bit field and the file would read back as
+    // other records) and more than 32767 rows (the count is 16 bits) throw
+    // platform::RuntimeError 6 naming the stop; nothing is returned then.
     static QByteArray write(const std::vector<FareRow>& rows);
     // Writes rows with an explicit count field, for files that lie about their size.
     static QByteArray write(const std::vector<FareRow>& rows, int16_t count);

@@ -10,7 +10,7 @@ set -euo pipefail
 exe=$1 xclose=$2 samples=$3
 work=$(mktemp -d)
 app=
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${app:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$exe" "$work/"
 model=$(basename "$exe")
 settings="$work/$model.in4"

@@ -1,0 +1,28 @@
+#include "Diagnostics.h"
+
+#include <algorithm>
+
+namespace routetools {
+
+QString Diagnostic::text() const {
+    QString where = file;
+    if (!file.isEmpty() && line > 0) {
+        where += QStringLiteral(":%1").arg(line);
+        if (column > 0) where += QStringLiteral(":%1").arg(column);
+    }
+    static const char* const kinds[] = {"error", "warning", "note"};
+    QString out;
+    if (!where.isEmpty()) out = where + QStringLiteral(": ");
+    return out + QLatin1String(kinds[kind]) + QStringLiteral(": ") + message;
+}
+
+bool Diagnostics::hasErrors() const {
+    return count(Diagnostic::Error) > 0;
+}
+
+int Diagnostics::count(Diagnostic::Kind kind) const {
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [kind](const Diagnostic& d) { return d.kind == kind; }));
+}
+
+} // namespace routetools

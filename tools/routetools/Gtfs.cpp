@@ -1,0 +1,776 @@
+#include "Gtfs.h"
+
+#include "Csv.h"
+#include "Files.h"
+#include "RouteCsv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <zip.h>
+
+namespace routetools::gtfs {
+
+namespace {
+
+// ---------------------------------------------------------------- feed sources
+
+class FolderFeed : public Feed {
+  public:
+    explicit FolderFeed(const QString& path) : dir_(path) {}
+    bool has(const QString& name) const override { return QFileInfo(dir_.filePath(name)).isFile(); }
+    QByteArray read(const QString& name) const override {
+        return readInput(dir_.filePath(name), MaxFeedFileBytes);
+    }
+    QString where(const QString& name) const override { return QDir::cleanPath(dir_.path() + u'/' + name); }
+
+  private:
+    QDir dir_;
+};
+
+class ZipFeed : public Feed {
+  public:
+    ZipFeed(const QString& path, zip_t* archive) : path_(path), zip_(archive) {
+        // The feed's files sit at the top of the archive or inside one folder of it.
+        const zip_int64_t n = zip_get_num_entries(zip_, 0);
+        QHash<QString, Entry> top, nested;
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char* raw = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+            if (!raw) continue;
+            const QString name = QString::fromUtf8(raw);
+            const qsizetype slash = name.lastIndexOf(u'/');
+            const QString base = name.mid(slash + 1);
+            if (base.isEmpty() || name.startsWith(QLatin1String("__MACOSX/"))) continue;
+            if (slash < 0)
+                top.insert(base, {name, static_cast<zip_uint64_t>(i)});
+            else if (name.count(u'/') == 1)
+                nested.insert(base, {name, static_cast<zip_uint64_t>(i)});
+        }
+        entries_ = top.contains(QStringLiteral("stops.txt")) || nested.isEmpty() ? top : nested;
+    }
+    ~ZipFeed() override { zip_discard(zip_); }
+    bool has(const QString& name) const override { return entries_.contains(name); }
+    QString where(const QString& name) const override {
+        return path_ + u'/' + (entries_.contains(name) ? entries_.value(name).name : name);
+    }
+    QByteArray read(const QString& name) const override {
+        if (!entries_.contains(name))
+            throw DataError(where(name), 0, 0, QStringLiteral("the feed has no such file"));
+        const zip_uint64_t index = entries_.value(name).index;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            throw DataError(where(name), 0, 0,
+                            QStringLiteral("cannot be read: %1").arg(QString::fromUtf8(zip_strerror(zip_))));
+        // The size the archive claims is checked before anything is unpacked, and
+        // never more than that is read.
+        if (st.size > static_cast<zip_uint64_t>(MaxFeedFileBytes))
+            throw DataError(where(name), 0, 0,
+                            QStringLiteral("%1 bytes unpacked: larger than this tool reads (at most %2)")
+                                .arg(st.size)
+                                .arg(MaxFeedFileBytes));
+        zip_file_t* f = zip_fopen_index(zip_, index, 0);
+        if (!f)
+            throw DataError(where(name), 0, 0,
+                            QStringLiteral("cannot be read: %1").arg(QString::fromUtf8(zip_strerror(zip_))));
+        QByteArray bytes;
+        bytes.resize(static_cast<qsizetype>(st.size));
+        zip_uint64_t done = 0;
+        bool failed = false;
+        while (done < st.size) {
+            const zip_int64_t r = zip_fread(f, bytes.data() + done, st.size - done);
+            if (r <= 0) {
+                failed = true;
+                break;
+            }
+            done += static_cast<zip_uint64_t>(r);
+        }
+        // A damaged archive shows here: the data ends early or fails its checksum.
+        const QString why = QString::fromUtf8(zip_file_strerror(f));
+        if (zip_fclose(f) != 0) failed = true;
+        if (failed) throw DataError(where(name), 0, 0, QStringLiteral("cannot be unpacked: %1").arg(why));
+        return bytes;
+    }
+
+  private:
+    struct Entry {
+        QString name;
+        zip_uint64_t index = 0;
+    };
+    QString path_;
+    zip_t* zip_;
+    QHash<QString, Entry> entries_; // by base name
+};
+
+// ---------------------------------------------------------------- tables
+
+// One file of the feed: its header names its columns.
+class Table {
+  public:
+    QString file;
+    std::vector<QString> header;
+    int column(const QString& name) const {
+        for (size_t i = 0; i < header.size(); ++i)
+            if (header[i] == name) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+// Reads 'name' and hands every record after the header to 'each'. The
+// 'required' columns must be in the header.
+Table readTable(const Feed& feed, const QString& name, Encoding encoding, const QStringList& required,
+                const std::function<void(const Table&, const CsvRecord&)>& each) {
+    Table t;
+    t.file = feed.where(name);
+    if (!feed.has(name)) throw DataError(t.file, 0, 0, QStringLiteral("the feed has no %1").arg(name));
+    const QByteArray bytes = feed.read(name);
+    bool first = true;
+    CsvOptions options;
+    options.encoding = encoding;
+    readCsv(bytes, t.file, options, [&](const CsvRecord& r) {
+        if (first) {
+            first = false;
+            for (const CsvField& f : r.fields)
+                t.header.push_back(f.text.trimmed());
+            for (const QString& col : required)
+                if (t.column(col) < 0)
+                    throw DataError(t.file, r.line, 0,
+                                    QStringLiteral("the header has no column \"%1\"; a feed's %2 needs it")
+                                        .arg(col, name));
+            return;
+        }
+        each(t, r);
+    });
+    if (first) throw DataError(t.file, 0, 0, QStringLiteral("the file is empty (not even a header)"));
+    return t;
+}
+
+QString field(const Table& t, const CsvRecord& r, const QString& name) {
+    const int c = t.column(name);
+    return c < 0 ? QString() : r.at(static_cast<size_t>(c)).trimmed();
+}
+
+int columnOf(const Table& t, const QString& name) {
+    return t.column(name) + 1;
+}
+
+// ---------------------------------------------------------------- the feed's data
+
+struct Stop {
+    QString name, zone, parent;
+    int line = 0;
+};
+
+struct Route {
+    QString id, shortName, longName;
+};
+
+struct Trip {
+    QString id, route;
+    int direction = -1;
+    int line = 0;
+    int fileOrder = 0;
+};
+
+struct StopTime {
+    QString stop;
+    int sequence = 0;
+    int departure = -1;
+    bool pickup = true;
+    int line = 0;
+};
+
+struct Feeds {
+    QHash<QString, Stop> stops;
+    QString stopsFile;
+    int stopNameColumn = 0;
+    std::vector<Route> routes;
+    std::vector<Trip> trips;
+    QString tripsFile;
+};
+
+std::optional<int> parseSequence(const QString& text) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < 0) return std::nullopt;
+    return v;
+}
+
+void readStops(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
+    const Table t = readTable(
+        feed, QStringLiteral("stops.txt"), enc, {QStringLiteral("stop_id"), QStringLiteral("stop_name")},
+        [&](const Table& t, const CsvRecord& r) {
+            const QString id = field(t, r, QStringLiteral("stop_id"));
+            if (id.isEmpty()) {
+                diags.error(t.file, r.line, columnOf(t, QStringLiteral("stop_id")),
+                            QStringLiteral("a stop without a stop_id"));
+                return;
+            }
+            if (f.stops.contains(id)) {
+                diags.error(t.file, r.line, columnOf(t, QStringLiteral("stop_id")),
+                            QStringLiteral("stop_id \"%1\" is defined twice (first on line %2)")
+                                .arg(id)
+                                .arg(f.stops.value(id).line));
+                return;
+            }
+            // The name is taken as it stands: spaces inside it are part of it.
+            const int nc = t.column(QStringLiteral("stop_name"));
+            f.stops.insert(id, Stop{r.at(static_cast<size_t>(nc)).trimmed(),
+                                    field(t, r, QStringLiteral("zone_id")),
+                                    field(t, r, QStringLiteral("parent_station")), r.line});
+        });
+    f.stopsFile = t.file;
+    f.stopNameColumn = columnOf(t, QStringLiteral("stop_name"));
+}
+
+void readRoutes(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
+    QSet<QString> seen;
+    readTable(feed, QStringLiteral("routes.txt"), enc, {QStringLiteral("route_id")},
+              [&](const Table& t, const CsvRecord& r) {
+                  const QString id = field(t, r, QStringLiteral("route_id"));
+                  if (id.isEmpty() || seen.contains(id)) {
+                      diags.error(t.file, r.line, columnOf(t, QStringLiteral("route_id")),
+                                  id.isEmpty() ? QStringLiteral("a route without a route_id")
+                                               : QStringLiteral("route_id \"%1\" is defined twice").arg(id));
+                      return;
+                  }
+                  seen.insert(id);
+                  f.routes.push_back({id, field(t, r, QStringLiteral("route_short_name")),
+                                      field(t, r, QStringLiteral("route_long_name"))});
+              });
+}
+
+void readTrips(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
+    QSet<QString> seen;
+    const Table t = readTable(
+        feed, QStringLiteral("trips.txt"), enc, {QStringLiteral("route_id"), QStringLiteral("trip_id")},
+        [&](const Table& t, const CsvRecord& r) {
+            Trip trip;
+            trip.id = field(t, r, QStringLiteral("trip_id"));
+            trip.route = field(t, r, QStringLiteral("route_id"));
+            trip.line = r.line;
+            trip.fileOrder = static_cast<int>(f.trips.size());
+            if (trip.id.isEmpty() || seen.contains(trip.id)) {
+                diags.error(t.file, r.line, columnOf(t, QStringLiteral("trip_id")),
+                            trip.id.isEmpty()
+                                ? QStringLiteral("a trip without a trip_id")
+                                : QStringLiteral("trip_id \"%1\" is defined twice").arg(trip.id));
+                return;
+            }
+            const QString dir = field(t, r, QStringLiteral("direction_id"));
+            if (dir == QLatin1String("0") || dir == QLatin1String("1"))
+                trip.direction = dir.toInt();
+            else if (!dir.isEmpty()) {
+                diags.error(t.file, r.line, columnOf(t, QStringLiteral("direction_id")),
+                            QStringLiteral("direction_id \"%1\" is neither 0 nor 1").arg(dir));
+                return;
+            }
+            seen.insert(trip.id);
+            f.trips.push_back(trip);
+        });
+    f.tripsFile = t.file;
+}
+
+// The stop times of the trips in 'wanted', by trip.
+QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding enc,
+                                                    const QSet<QString>& wanted, Diagnostics& diags,
+                                                    QString* file) {
+    QHash<QString, std::vector<StopTime>> byTrip;
+    const Table t = readTable(
+        feed, QStringLiteral("stop_times.txt"), enc,
+        {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
+        [&](const Table& t, const CsvRecord& r) {
+            const QString trip = field(t, r, QStringLiteral("trip_id"));
+            if (!wanted.contains(trip)) return;
+            StopTime st;
+            st.stop = field(t, r, QStringLiteral("stop_id"));
+            st.line = r.line;
+            const QString seq = field(t, r, QStringLiteral("stop_sequence"));
+            const std::optional<int> s = parseSequence(seq);
+            if (!s) {
+                diags.error(
+                    t.file, r.line, columnOf(t, QStringLiteral("stop_sequence")),
+                    QStringLiteral("stop_sequence \"%1\" is not a whole number of 0 or more").arg(seq));
+                return;
+            }
+            st.sequence = *s;
+            QString time = field(t, r, QStringLiteral("departure_time"));
+            if (time.isEmpty()) time = field(t, r, QStringLiteral("arrival_time"));
+            if (!time.isEmpty()) st.departure = parseTime(time).value_or(-1);
+            st.pickup = field(t, r, QStringLiteral("pickup_type")) != QLatin1String("1");
+            byTrip[trip].push_back(st);
+        });
+    for (auto it = byTrip.begin(); it != byTrip.end(); ++it)
+        std::stable_sort(it->begin(), it->end(),
+                         [](const StopTime& a, const StopTime& b) { return a.sequence < b.sequence; });
+    if (file) *file = t.file;
+    return byTrip;
+}
+
+QString stopName(const Feeds& f, const QString& id) {
+    return f.stops.contains(id) ? f.stops.value(id).name : id;
+}
+
+// ---------------------------------------------------------------- fares
+
+struct Fare {
+    int price = 0;
+    int line = 0;
+};
+
+struct Rule {
+    QString fare, route, origin, destination;
+    int line = 0;
+};
+
+class FareRules {
+  public:
+    bool present = false;
+    QString attributesFile, rulesFile;
+    QHash<QString, Fare> fares;
+    std::vector<Rule> rules;
+
+    // The price from zone 'origin' to zone 'destination' on 'route': the rule
+    // that names the route wins over one that does not; then the one that names
+    // more of origin and destination. Two rules of the same rank with different
+    // prices are an error, reported once per zone pair.
+    std::optional<int> price(const QString& route, const QString& origin, const QString& destination,
+                             Diagnostics& diags) {
+        const QString key = origin + QChar(0) + destination;
+        if (cache_.contains(key)) return cache_.value(key);
+        if (!indexed_) index();
+        std::optional<int> best;
+        int bestRank = -1;
+        const Rule* bestRule = nullptr;
+        std::vector<const Rule*> candidates = byZones_.value(key);
+        candidates.insert(candidates.end(), open_.begin(), open_.end());
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Rule* a, const Rule* b) { return a->line < b->line; });
+        for (const Rule* rule : candidates) {
+            const Rule& r = *rule;
+            if (!r.route.isEmpty() && r.route != route) continue;
+            if (!r.origin.isEmpty() && r.origin != origin) continue;
+            if (!r.destination.isEmpty() && r.destination != destination) continue;
+            if (!fares.contains(r.fare)) continue; // reported when the rules were read
+            const int rank = (r.route.isEmpty() ? 0 : 4) + (r.origin.isEmpty() ? 0 : 1) +
+                             (r.destination.isEmpty() ? 0 : 1);
+            const int p = fares.value(r.fare).price;
+            if (rank > bestRank) {
+                bestRank = rank;
+                best = p;
+                bestRule = &r;
+            } else if (rank == bestRank && best && *best != p) {
+                diags.error(
+                    rulesFile, r.line, 0,
+                    QStringLiteral("this rule gives %1 yen from zone \"%2\" to zone \"%3\" and the rule on "
+                                   "line %4 gives %5 yen; make one of them more specific or remove it")
+                        .arg(p)
+                        .arg(origin, destination)
+                        .arg(bestRule->line)
+                        .arg(*best));
+            }
+        }
+        cache_.insert(key, best);
+        return best;
+    }
+
+  private:
+    // Rules by their origin and destination; those that leave either open are
+    // looked at for every pair.
+    void index() {
+        for (const Rule& r : rules) {
+            if (r.origin.isEmpty() || r.destination.isEmpty())
+                open_.push_back(&r);
+            else
+                byZones_[r.origin + QChar(0) + r.destination].push_back(&r);
+        }
+        indexed_ = true;
+    }
+    bool indexed_ = false;
+    QHash<QString, std::vector<const Rule*>> byZones_;
+    std::vector<const Rule*> open_;
+    QHash<QString, std::optional<int>> cache_;
+};
+
+std::optional<int> parsePrice(const QString& text) {
+    // Yen have no fraction: "170" and "170.0" are 170; "170.5" is no fare.
+    QString t = text.trimmed();
+    const qsizetype dot = t.indexOf(u'.');
+    if (dot >= 0) {
+        for (qsizetype i = dot + 1; i < t.size(); ++i)
+            if (t[i] != u'0') return std::nullopt;
+        t.truncate(dot);
+    }
+    if (t.isEmpty()) return std::nullopt;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    bool ok = false;
+    const long long v = t.toLongLong(&ok);
+    if (!ok || v > 32767) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+FareRules readFares(const Feed& feed, Encoding enc, Diagnostics& diags) {
+    FareRules fr;
+    const bool hasAttributes = feed.has(QStringLiteral("fare_attributes.txt"));
+    const bool hasRules = feed.has(QStringLiteral("fare_rules.txt"));
+    fr.attributesFile = feed.where(QStringLiteral("fare_attributes.txt"));
+    fr.rulesFile = feed.where(QStringLiteral("fare_rules.txt"));
+    if (!hasAttributes || !hasRules) return fr;
+    fr.present = true;
+    readTable(feed, QStringLiteral("fare_attributes.txt"), enc,
+              {QStringLiteral("fare_id"), QStringLiteral("price")}, [&](const Table& t, const CsvRecord& r) {
+                  const QString id = field(t, r, QStringLiteral("fare_id"));
+                  const QString price = field(t, r, QStringLiteral("price"));
+                  const std::optional<int> p = parsePrice(price);
+                  if (!p) {
+                      diags.error(
+                          t.file, r.line, columnOf(t, QStringLiteral("price")),
+                          QStringLiteral("price \"%1\" of fare \"%2\" is not a whole number of yen from 0 "
+                                         "to 32767 (the fare file's 16 bits)")
+                              .arg(price, id));
+                      return;
+                  }
+                  if (fr.fares.contains(id)) {
+                      diags.error(t.file, r.line, columnOf(t, QStringLiteral("fare_id")),
+                                  QStringLiteral("fare_id \"%1\" is defined twice (first on line %2)")
+                                      .arg(id)
+                                      .arg(fr.fares.value(id).line));
+                      return;
+                  }
+                  fr.fares.insert(id, Fare{*p, r.line});
+              });
+    readTable(feed, QStringLiteral("fare_rules.txt"), enc, {QStringLiteral("fare_id")},
+              [&](const Table& t, const CsvRecord& r) {
+                  Rule rule{field(t, r, QStringLiteral("fare_id")), field(t, r, QStringLiteral("route_id")),
+                            field(t, r, QStringLiteral("origin_id")),
+                            field(t, r, QStringLiteral("destination_id")), r.line};
+                  // A rule that depends on the zones a trip passes through is not
+                  // a fare between two stops: such rules are left out.
+                  if (!field(t, r, QStringLiteral("contains_id")).isEmpty()) return;
+                  if (!fr.fares.contains(rule.fare)) {
+                      diags.error(
+                          t.file, r.line, columnOf(t, QStringLiteral("fare_id")),
+                          QStringLiteral("fare_id \"%1\" is not in fare_attributes.txt").arg(rule.fare));
+                      return;
+                  }
+                  fr.rules.push_back(rule);
+              });
+    return fr;
+}
+
+std::vector<const Trip*> tripsOf(const Feeds& f, const QString& route, std::optional<int> direction) {
+    std::vector<const Trip*> out;
+    for (const Trip& t : f.trips)
+        if (t.route == route && (!direction || t.direction == *direction)) out.push_back(&t);
+    return out;
+}
+
+QString pickFirstTrip(const std::vector<const Trip*>& trips,
+                      const QHash<QString, std::vector<StopTime>>& times) {
+    std::vector<TripStart> starts;
+    for (const Trip* t : trips) {
+        const auto it = times.constFind(t->id);
+        const int dep = it == times.constEnd() || it->empty() ? -1 : it->front().departure;
+        starts.push_back({t->id, dep, t->fileOrder});
+    }
+    return firstTrip(starts);
+}
+
+} // namespace
+
+std::unique_ptr<Feed> Feed::open(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.isDir()) return std::make_unique<FolderFeed>(path);
+    if (!fi.exists()) throw DataError(path, 0, 0, QStringLiteral("no such file or folder"));
+    if (!fi.isFile()) throw DataError(path, 0, 0, QStringLiteral("not a folder or a .zip file"));
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, err);
+        const QString why = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        throw DataError(path, 0, 0, QStringLiteral("cannot be opened as a .zip: %1").arg(why));
+    }
+    return std::make_unique<ZipFeed>(path, z);
+}
+
+std::optional<int> parseTime(const QString& text) {
+    const QStringList parts = text.trimmed().split(u':');
+    if (parts.size() != 3) return std::nullopt;
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        const QString& p = parts[i];
+        if (p.isEmpty() || p.size() > 3 || (i > 0 && p.size() != 2)) return std::nullopt;
+        for (QChar c : p)
+            if (c < u'0' || c > u'9') return std::nullopt;
+        v[i] = p.toInt();
+    }
+    if (v[1] > 59 || v[2] > 59) return std::nullopt;
+    return v[0] * 3600 + v[1] * 60 + v[2];
+}
+
+QString firstTrip(const std::vector<TripStart>& trips) {
+    const TripStart* best = nullptr;
+    for (const TripStart& t : trips) {
+        if (!best) {
+            best = &t;
+            continue;
+        }
+        const bool known = t.departure >= 0, bestKnown = best->departure >= 0;
+        if (known != bestKnown) {
+            if (known) best = &t;
+            continue;
+        }
+        if ((known && t.departure < best->departure) ||
+            (t.departure == best->departure && t.fileOrder < best->fileOrder))
+            best = &t;
+    }
+    return best ? best->trip : QString();
+}
+
+std::vector<ListedRoute> listRoutes(const Feed& feed, Encoding encoding, Diagnostics& diags) {
+    Feeds f;
+    readStops(feed, encoding, f, diags);
+    readRoutes(feed, encoding, f, diags);
+    readTrips(feed, encoding, f, diags);
+    QSet<QString> all;
+    for (const Trip& t : f.trips)
+        all.insert(t.id);
+    const auto times = readStopTimes(feed, encoding, all, diags, nullptr);
+
+    std::vector<ListedRoute> out;
+    for (const Route& r : f.routes) {
+        ListedRoute lr{r.id, r.shortName, r.longName, {}};
+        std::map<int, std::vector<const Trip*>> byDirection;
+        for (const Trip& t : f.trips)
+            if (t.route == r.id) byDirection[t.direction].push_back(&t);
+        for (const auto& [dir, trips] : byDirection) {
+            ListedDirection d;
+            d.direction = dir;
+            d.trips = static_cast<int>(trips.size());
+            d.firstTrip = pickFirstTrip(trips, times);
+            d.minStops = -1;
+            for (const Trip* t : trips) {
+                const int n = static_cast<int>(times.value(t->id).size());
+                d.minStops = d.minStops < 0 ? n : std::min(d.minStops, n);
+                d.maxStops = std::max(d.maxStops, n);
+            }
+            const std::vector<StopTime> st = times.value(d.firstTrip);
+            d.stops = static_cast<int>(st.size());
+            if (!st.empty()) {
+                d.from = stopName(f, st.front().stop);
+                d.to = stopName(f, st.back().stop);
+            }
+            lr.directions.push_back(d);
+        }
+        out.push_back(lr);
+    }
+    return out;
+}
+
+ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagnostics& diags) {
+    ImportedRoute out;
+    Feeds f;
+    readStops(feed, options.encoding, f, diags);
+    readRoutes(feed, options.encoding, f, diags);
+    readTrips(feed, options.encoding, f, diags);
+    out.stopsFile = f.stopsFile;
+
+    const auto route =
+        std::find_if(f.routes.begin(), f.routes.end(), [&](const Route& r) { return r.id == options.route; });
+    if (route == f.routes.end()) {
+        diags.error(feed.where(QStringLiteral("routes.txt")), 0, 0,
+                    QStringLiteral("no route \"%1\" in the feed (\"gtfs FEED --list\" shows its routes)")
+                        .arg(options.route));
+        return out;
+    }
+    const std::vector<const Trip*> candidates = tripsOf(f, options.route, options.direction);
+    QSet<QString> wanted;
+    for (const Trip* t : candidates)
+        wanted.insert(t->id);
+    if (!options.trip.isEmpty()) {
+        const auto trip =
+            std::find_if(f.trips.begin(), f.trips.end(), [&](const Trip& t) { return t.id == options.trip; });
+        if (trip == f.trips.end()) {
+            diags.error(f.tripsFile, 0, 0, QStringLiteral("no trip \"%1\" in the feed").arg(options.trip));
+            return out;
+        }
+        if (!wanted.contains(options.trip)) {
+            diags.error(f.tripsFile, trip->line, 0,
+                        QStringLiteral("trip \"%1\" belongs to route \"%2\"%3, not to route \"%4\"%5")
+                            .arg(trip->id, trip->route)
+                            .arg(trip->direction >= 0 ? QStringLiteral(" direction %1").arg(trip->direction)
+                                                      : QString())
+                            .arg(options.route)
+                            .arg(options.direction ? QStringLiteral(" direction %1").arg(*options.direction)
+                                                   : QString()));
+            return out;
+        }
+    }
+    if (candidates.empty()) {
+        diags.error(f.tripsFile, 0, 0,
+                    QStringLiteral("route \"%1\" has no trips%2")
+                        .arg(options.route)
+                        .arg(options.direction ? QStringLiteral(" in direction %1").arg(*options.direction)
+                                               : QString()));
+        return out;
+    }
+
+    QString stopTimesFile;
+    const auto times = readStopTimes(feed, options.encoding, wanted, diags, &stopTimesFile);
+    out.trip = options.trip.isEmpty() ? pickFirstTrip(candidates, times) : options.trip;
+    const std::vector<StopTime> stops = times.value(out.trip);
+    const int n = static_cast<int>(stops.size());
+
+    // The trip's stops.
+    for (int i = 1; i < n; ++i)
+        if (stops[static_cast<size_t>(i)].sequence == stops[static_cast<size_t>(i - 1)].sequence)
+            diags.error(stopTimesFile, stops[static_cast<size_t>(i)].line, 0,
+                        QStringLiteral("trip \"%1\" has stop_sequence %2 twice (also on line %3)")
+                            .arg(out.trip)
+                            .arg(stops[static_cast<size_t>(i)].sequence)
+                            .arg(stops[static_cast<size_t>(i - 1)].line));
+    if (n < MinStops || n > MaxStops) {
+        diags.error(stopTimesFile, 0, 0,
+                    QStringLiteral("trip \"%1\" has %2 stops; a route needs %3 to %4")
+                        .arg(out.trip)
+                        .arg(n)
+                        .arg(MinStops)
+                        .arg(MaxStops));
+        return out;
+    }
+    std::vector<const Stop*> stop(static_cast<size_t>(n), nullptr);
+    std::vector<QString> zone(static_cast<size_t>(n));
+    bool stopsKnown = true;
+    for (int i = 0; i < n; ++i) {
+        const StopTime& st = stops[static_cast<size_t>(i)];
+        const auto it = f.stops.constFind(st.stop);
+        if (it == f.stops.constEnd()) {
+            diags.error(stopTimesFile, st.line, 0,
+                        QStringLiteral("stop_id \"%1\" is not in stops.txt").arg(st.stop));
+            stopsKnown = false;
+            continue;
+        }
+        stop[static_cast<size_t>(i)] = &*it;
+        QString z = it->zone;
+        // A stop pole without a zone of its own takes its station's.
+        if (z.isEmpty() && !it->parent.isEmpty() && f.stops.contains(it->parent))
+            z = f.stops.value(it->parent).zone;
+        zone[static_cast<size_t>(i)] = z;
+        out.stopLines.push_back(it->line);
+    }
+    if (!stopsKnown) return out;
+
+    FareRules fares = readFares(feed, options.encoding, diags);
+    auto missing = [&](const QString& file, int line, const QString& message) {
+        if (options.allowMissing)
+            diags.warning(file, line, 0, message + QStringLiteral("; written as 0"));
+        else
+            diags.error(file, line, 0, message + QStringLiteral(" (--allow-missing writes 0 there)"));
+    };
+    if (!fares.present)
+        missing(feed.where(QStringLiteral("fare_rules.txt")), 0,
+                QStringLiteral("the feed has no fares (fare_attributes.txt and fare_rules.txt)"));
+    for (int i = 0; i < n; ++i)
+        if (zone[static_cast<size_t>(i)].isEmpty() && fares.present)
+            missing(f.stopsFile, stop[static_cast<size_t>(i)]->line,
+                    QStringLiteral(
+                        "stop \"%1\" (%2, stop %3 of the trip) has no zone_id, so no fare to or from it "
+                        "can be found")
+                        .arg(stops[static_cast<size_t>(i)].stop, stop[static_cast<size_t>(i)]->name)
+                        .arg(i + 1));
+
+    // fare[j][k]: from stop j to a later stop k.
+    std::vector<std::vector<std::optional<int>>> fare(
+        static_cast<size_t>(n), std::vector<std::optional<int>>(static_cast<size_t>(n)));
+    QSet<QString> reported;
+    for (int j = 0; j < n; ++j)
+        for (int k = j + 1; k < n; ++k) {
+            const QString& zj = zone[static_cast<size_t>(j)];
+            const QString& zk = zone[static_cast<size_t>(k)];
+            if (!fares.present || zj.isEmpty() || zk.isEmpty()) continue;
+            const std::optional<int> p = fares.price(options.route, zj, zk, diags);
+            fare[static_cast<size_t>(j)][static_cast<size_t>(k)] = p;
+            const QString key = zj + QChar(0) + zk;
+            if (!p && !reported.contains(key)) {
+                reported.insert(key);
+                missing(fares.rulesFile, 0,
+                        QStringLiteral(
+                            "no fare from zone \"%1\" to zone \"%2\" on route \"%3\" (first needed from "
+                            "%4, stop %5, to %6, stop %7)")
+                            .arg(zj, zk, options.route, stop[static_cast<size_t>(j)]->name)
+                            .arg(j + 1)
+                            .arg(stop[static_cast<size_t>(k)]->name)
+                            .arg(k + 1));
+            }
+        }
+
+    // Ticket numbers: a boarding stop shares its predecessor's when both have
+    // the same fare to every stop after them.
+    std::vector<int> ticket(static_cast<size_t>(n), 0);
+    std::vector<int> firstStopOf{-1}; // ticket c -> its first stop
+    for (int j = 0; j + 1 < n; ++j) {
+        if (!stops[static_cast<size_t>(j)].pickup) continue;
+        bool share = j > 0 && ticket[static_cast<size_t>(j - 1)] > 0;
+        // A fare the feed does not give is not known to be the same as another.
+        for (int k = j + 1; share && k < n; ++k) {
+            const std::optional<int>& a = fare[static_cast<size_t>(j - 1)][static_cast<size_t>(k)];
+            const std::optional<int>& b = fare[static_cast<size_t>(j)][static_cast<size_t>(k)];
+            share = a && b && *a == *b;
+        }
+        if (share) {
+            ticket[static_cast<size_t>(j)] = ticket[static_cast<size_t>(j - 1)];
+        } else {
+            firstStopOf.push_back(j);
+            ticket[static_cast<size_t>(j)] = static_cast<int>(firstStopOf.size()) - 1;
+        }
+    }
+    out.tickets = static_cast<int>(firstStopOf.size()) - 1;
+    if (out.tickets > 30) {
+        const int j = firstStopOf[31];
+        diags.error(
+            f.stopsFile, stop[static_cast<size_t>(j)]->line, 0,
+            QStringLiteral("trip \"%1\" needs %2 ticket numbers and the display has 30 fare cells; ticket 31 "
+                           "would start at %3 (stop %4 of the trip)")
+                .arg(out.trip)
+                .arg(out.tickets)
+                .arg(stop[static_cast<size_t>(j)]->name)
+                .arg(j + 1));
+        return out;
+    }
+
+    // At the stop that issues a ticket, its cell shows the fare within the
+    // stop's own zone when the feed has one (the fare a passenger boarding
+    // there pays at the least), else 0.
+    std::vector<std::optional<int>> own(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        if (fares.present && !zone[static_cast<size_t>(j)].isEmpty())
+            own[static_cast<size_t>(j)] =
+                fares.price(options.route, zone[static_cast<size_t>(j)], zone[static_cast<size_t>(j)], diags);
+
+    for (int i = 0; i < n; ++i) {
+        model::FareRow row;
+        row.Name = stop[static_cast<size_t>(i)]->name;
+        row.TicketNumber = static_cast<int16_t>(ticket[static_cast<size_t>(i)]);
+        for (int c = 1; c <= out.tickets; ++c) {
+            const int from = firstStopOf[static_cast<size_t>(c)];
+            if (from < i)
+                row.Data[static_cast<size_t>(c - 1)] =
+                    static_cast<int16_t>(fare[static_cast<size_t>(from)][static_cast<size_t>(i)].value_or(0));
+            else if (from == i)
+                row.Data[static_cast<size_t>(c - 1)] =
+                    static_cast<int16_t>(own[static_cast<size_t>(i)].value_or(0));
+        }
+        checkStopName(row.Name, f.stopsFile, stop[static_cast<size_t>(i)]->line, f.stopNameColumn, diags);
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
+} // namespace routetools::gtfs

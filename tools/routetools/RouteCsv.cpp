@@ -1,0 +1,225 @@
+#include "RouteCsv.h"
+
+#include "platform/Cp932.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace routetools {
+
+namespace {
+
+// What CSV column c holds, for messages.
+QString columnMeaning(int column) {
+    if (column == 1) return QStringLiteral("the stop name");
+    if (column == 2) return QStringLiteral("the ticket number");
+    const int data = column - 2;
+    if (data <= 30) return QStringLiteral("data column %1, the fare for ticket %1").arg(data);
+    return QStringLiteral("data column %1").arg(data);
+}
+
+std::optional<int16_t> parseInt16(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    // Only an optional sign and the digits 0-9: "1,170", "170.0" or "１７０" are no numbers here.
+    qsizetype i = (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) ? 1 : 0;
+    if (i == t.size()) return std::nullopt;
+    for (qsizetype k = i; k < t.size(); ++k)
+        if (t[k] < QLatin1Char('0') || t[k] > QLatin1Char('9')) return std::nullopt;
+    bool ok = false;
+    const long long v = t.toLongLong(&ok);
+    if (!ok || v < -32768 || v > 32767) return std::nullopt;
+    return static_cast<int16_t>(v);
+}
+
+bool looksNumeric(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = (!t.isEmpty() && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+'))) ? 1 : 0;
+    if (i == t.size()) return false;
+    for (qsizetype k = i; k < t.size(); ++k)
+        if (t[k] < QLatin1Char('0') || t[k] > QLatin1Char('9')) return false;
+    return true;
+}
+
+} // namespace
+
+QString columnLetters(int column) {
+    QString s;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        s.prepend(QChar(u'A' + (c - 1) % 26));
+    return s;
+}
+
+RouteRows readRouteCsv(const QByteArray& bytes, const QString& file, const RouteCsvOptions& options,
+                       Diagnostics& diags) {
+    RouteRows out;
+    CsvOptions csv;
+    csv.encoding = options.encoding;
+    csv.comments = true;
+    out.encoding = readCsv(bytes, file, csv, [&](const CsvRecord& record) {
+        model::FareRow row;
+        row.Name = record.at(0);
+        if (record.fields.size() > 2 + DataColumns) {
+            // Cells a spreadsheet pads with are no data; anything else past column 150 is.
+            for (size_t i = 2 + DataColumns; i < record.fields.size(); ++i)
+                if (!record.fields[i].text.trimmed().isEmpty()) {
+                    diags.error(file, record.fields[i].line, static_cast<int>(i) + 1,
+                                QStringLiteral("column %1 (%2) is past data column 150; a stop has a name, a "
+                                               "ticket number and at most 150 data columns")
+                                    .arg(i + 1)
+                                    .arg(columnLetters(static_cast<int>(i) + 1)));
+                    break;
+                }
+        }
+        const size_t last = std::min<size_t>(record.fields.size(), 2 + DataColumns);
+        for (size_t i = 1; i < last; ++i) {
+            const CsvField& f = record.fields[i];
+            const int column = static_cast<int>(i) + 1;
+            const std::optional<int16_t> v = parseInt16(f.text);
+            if (!v) {
+                const QString why =
+                    looksNumeric(f.text)
+                        ? QStringLiteral("is outside -32768..32767")
+                        : QStringLiteral("is not a number (write whole numbers with the digits 0-9, "
+                                         "no separators)");
+                diags.error(file, f.line, column,
+                            QStringLiteral("\"%1\" in column %2 (%3, %4) %5")
+                                .arg(f.text.trimmed())
+                                .arg(column)
+                                .arg(columnLetters(column), columnMeaning(column), why));
+                continue;
+            }
+            if (i == 1)
+                row.TicketNumber = *v;
+            else
+                row.Data[i - 2] = *v;
+        }
+        out.rows.push_back(std::move(row));
+        out.lines.push_back(record.line);
+    });
+    checkRoute(out.rows, out.lines, file, options.scrolls, diags);
+    return out;
+}
+
+void checkRoute(const std::vector<model::FareRow>& rows, const std::vector<int>& lines, const QString& file,
+                const ScrollRule& scrolls, Diagnostics& diags) {
+    const int n = static_cast<int>(rows.size());
+    auto lineOf = [&](int i) {
+        return i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : 0;
+    };
+    auto stopLabel = [&](int i) {
+        return lines.empty() ? QStringLiteral("stop %1: ").arg(i + 1) : QString();
+    };
+    if (n < MinStops)
+        diags.error(file, 0, 0,
+                    QStringLiteral("%1 stop%2: a route needs at least %3 stops")
+                        .arg(n)
+                        .arg(n == 1 ? "" : "s")
+                        .arg(MinStops));
+    if (n > MaxStops)
+        diags.error(file, lineOf(MaxStops), 0,
+                    QStringLiteral("stop %1: a route holds at most %2 stops (this one has %3)")
+                        .arg(MaxStops + 1)
+                        .arg(MaxStops)
+                        .arg(n));
+    for (int i = 0; i < n; ++i) {
+        const QString& name = rows[static_cast<size_t>(i)].Name;
+        const int line = lineOf(i);
+        Diagnostics local;
+        const qsizetype bytes = checkStopName(name, file, line, 1, local);
+        for (Diagnostic d : local.items()) {
+            d.message = stopLabel(i) + d.message;
+            diags.add(std::move(d));
+        }
+        if (!scrolls || local.hasErrors()) continue;
+        // The route's first stop never shows 「次は」; every other one may.
+        if (scrolls(bytes, false))
+            diags.warning(file, line, 1,
+                          QStringLiteral("%1\"%2\" (%3 bytes) is too long for the display and scrolls")
+                              .arg(stopLabel(i), name)
+                              .arg(bytes));
+        else if (i > 0 && scrolls(bytes, true))
+            diags.warning(file, line, 1,
+                          QStringLiteral("%1\"%2\" (%3 bytes) scrolls when 「次は」 is shown before it")
+                              .arg(stopLabel(i), name)
+                              .arg(bytes));
+    }
+}
+
+QByteArray writeRouteCsv(const std::vector<model::FareRow>& rows, CsvOutput output) {
+    int columns = 0;
+    for (const model::FareRow& row : rows)
+        for (int c = DataColumns; c > columns; --c)
+            if (row.column(c) != 0) {
+                columns = c;
+                break;
+            }
+    QStringList header{QStringLiteral("# 停留所名"), QStringLiteral("整理券番号")};
+    for (int c = 1; c <= columns; ++c)
+        header << QString::number(c);
+    QString text = header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    for (const model::FareRow& row : rows) {
+        QStringList fields{row.Name, QString::number(row.TicketNumber)};
+        for (int c = 1; c <= columns; ++c)
+            fields << QString::number(row.column(c));
+        text += csvLine(fields, true) + QStringLiteral("\r\n");
+    }
+    switch (output) {
+    case CsvOutput::Cp932:
+        return platform::Cp932::encode(text);
+    case CsvOutput::Utf8:
+        return text.toUtf8();
+    case CsvOutput::Utf8Bom:
+        break;
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+std::vector<model::FareRow> readHy3(const QByteArray& bytes, const QString& file, Diagnostics& diags) {
+    int16_t count = 0;
+    if (!model::Hy3Format::readCount(bytes, count)) {
+        diags.error(file, 0, 0,
+                    QStringLiteral("the file is %1 bytes long: too short for a fare file").arg(bytes.size()));
+        return {};
+    }
+    if (count < 1) {
+        diags.error(file, 0, 0, QStringLiteral("the file says it holds %1 stops").arg(count));
+        return {};
+    }
+    const model::Hy3Contents c = model::Hy3Format::parse(bytes, count);
+    if (c.truncated) {
+        diags.error(file, 0, 0,
+                    QStringLiteral("the file ends early: it says %1 stops, and only %2 are complete")
+                        .arg(count)
+                        .arg(c.complete));
+        return {};
+    }
+    if (count < MinStops || count > MaxStops)
+        diags.warning(file, 0, 0,
+                      QStringLiteral("%1 stops: the simulator only loads routes of %2 to %3 stops")
+                          .arg(count)
+                          .arg(MinStops)
+                          .arg(MaxStops));
+    // Where the last record ends: the name lengths as stored.
+    qsizetype used = 2;
+    for (int i = 0; i < count; ++i) {
+        const auto len = static_cast<qsizetype>(static_cast<uint8_t>(bytes[used]) |
+                                                (static_cast<uint8_t>(bytes[used + 1]) << 8));
+        used += model::Hy3Format::RecordFixedBytes + len;
+    }
+    if (used < bytes.size())
+        diags.warning(
+            file, 0, 0,
+            QStringLiteral("%1 bytes after the last stop are not part of the route and were left out")
+                .arg(bytes.size() - used));
+    for (size_t i = 0; i < c.records.size(); ++i)
+        if (c.records[i].Name.contains(QChar(0xFFFD)))
+            diags.warning(
+                file, 0, 0,
+                QStringLiteral("stop %1: the name holds bytes that are not code page 932 text; they "
+                               "read as U+FFFD")
+                    .arg(i + 1));
+    return c.records;
+}
+
+} // namespace routetools

@@ -1,0 +1,64 @@
+#pragma once
+// A route as a CSV a spreadsheet can edit, one line per stop in travel order:
+//   stop name, ticket number, data column 1, ..., data column 150
+// Columns left out or left empty are 0. A line whose first cell starts with '#'
+// is a comment.
+#include "Csv.h"
+#include "Diagnostics.h"
+#include "model/Hy3Format.h"
+
+#include <functional>
+#include <vector>
+
+namespace routetools {
+
+constexpr int MinStops = 2;
+constexpr int MaxStops = 301;
+constexpr int DataColumns = 150;
+
+// Whether a name of 'bytes' code page 932 bytes scrolls on the display, with or
+// without 「次は」 before it.
+using ScrollRule = std::function<bool(qsizetype bytes, bool prefix)>;
+
+struct RouteCsvOptions {
+    Encoding encoding = Encoding::Auto;
+    // When set, a name the display can only show scrolling gets a warning.
+    ScrollRule scrolls;
+};
+
+struct RouteRows {
+    std::vector<model::FareRow> rows;
+    std::vector<int> lines; // the CSV line of each row
+    Encoding encoding = Encoding::Auto;
+};
+
+// Reads a route CSV. Every finding goes to 'diags' (reading goes on after an
+// error, so one run lists them all); the rows are only meant to be written
+// when diags has no error. Unreadable CSV throws DataError.
+RouteRows readRouteCsv(const QByteArray& bytes, const QString& file, const RouteCsvOptions& options,
+                       Diagnostics& diags);
+
+// Checks rows for the fare file and the display, whatever made them: the stop
+// count, the names (code page 932, length) and, with a scroll rule, names that
+// scroll. 'lines' (optional, one per row) are the source lines for messages;
+// without them the row number is given.
+void checkRoute(const std::vector<model::FareRow>& rows, const std::vector<int>& lines, const QString& file,
+                const ScrollRule& scrolls, Diagnostics& diags);
+
+enum class CsvOutput { Utf8Bom, Utf8, Cp932 };
+
+// The route as CSV text in the output encoding, CR LF line ends, a comment line
+// naming the columns first. Data columns go as far as the last one that is not
+// 0 in any row.
+QByteArray writeRouteCsv(const std::vector<model::FareRow>& rows, CsvOutput output);
+
+// Reads a fare file's bytes as the simulator does; a file that ends before its
+// records do, or a count below 1, is an error; a file the simulator refuses
+// for its size (fewer than 2 or more than 301 stops) gives a warning and is
+// read whole; bytes after the last record give a warning.
+std::vector<model::FareRow> readHy3(const QByteArray& bytes, const QString& file, Diagnostics& diags);
+
+// Spreadsheet name of CSV column c (1 = A, 27 = AA).
+QString columnLetters(int column);
+
+} // namespace routetools

@@ -1,0 +1,160 @@
+#include "Text.h"
+
+#include "model/Hy3Format.h"
+#include "platform/Cp932.h"
+
+#include <QStringView>
+
+namespace routetools {
+
+std::optional<Encoding> encodingFromName(const QString& name) {
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("auto")) return Encoding::Auto;
+    if (n == QLatin1String("utf-8") || n == QLatin1String("utf8")) return Encoding::Utf8;
+    if (n == QLatin1String("cp932") || n == QLatin1String("shift_jis") || n == QLatin1String("sjis") ||
+        n == QLatin1String("windows-31j"))
+        return Encoding::Cp932;
+    return std::nullopt;
+}
+
+QString encodingName(Encoding e) {
+    switch (e) {
+    case Encoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case Encoding::Cp932:
+        return QStringLiteral("code page 932");
+    case Encoding::Auto:
+        break;
+    }
+    return QStringLiteral("auto");
+}
+
+bool isValidUtf8(const char* data, qsizetype size, qsizetype* badAt) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int n = 0;
+        char32_t cp = 0, min = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1, cp = c & 0x1F, min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2, cp = c & 0x0F, min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3, cp = c & 0x07, min = 0x10000;
+        } else {
+            if (badAt) *badAt = i;
+            return false;
+        }
+        for (int k = 1; k <= n; ++k) {
+            if (i + k >= size || (p[i + k] & 0xC0) != 0x80) {
+                if (badAt) *badAt = i;
+                return false;
+            }
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            if (badAt) *badAt = i;
+            return false;
+        }
+        i += n + 1;
+    }
+    return true;
+}
+
+Encoding detectEncoding(const QByteArray& bytes) {
+    if (hasUtf8Bom(bytes)) return Encoding::Utf8;
+    return isValidUtf8(bytes.constData(), bytes.size()) ? Encoding::Utf8 : Encoding::Cp932;
+}
+
+std::optional<QString> decodeText(const QByteArray& bytes, Encoding encoding, qsizetype* badAt) {
+    if (encoding == Encoding::Cp932) {
+        QString text = platform::Cp932::decode(bytes);
+        // Code page 932 has no U+FFFD of its own: one in the result marks bytes
+        // that do not decode. Find the first of them for the message.
+        if (!text.contains(QChar(0xFFFD))) return text;
+        if (badAt) {
+            qsizetype i = 0;
+            *badAt = 0;
+            while (i < bytes.size()) {
+                const qsizetype len =
+                    platform::Cp932::isLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size()
+                        ? 2
+                        : 1;
+                if (platform::Cp932::decode(bytes.mid(i, len)).contains(QChar(0xFFFD))) {
+                    *badAt = i;
+                    break;
+                }
+                i += len;
+            }
+        }
+        return std::nullopt;
+    }
+    if (!isValidUtf8(bytes.constData(), bytes.size(), badAt)) return std::nullopt;
+    return QString::fromUtf8(bytes);
+}
+
+std::optional<Unencodable> firstUnencodable(const QString& text) {
+    // Whole names that encode and read back as they are (nearly all) are settled in one pass.
+    if (!platform::Cp932::encode(text).contains('?')) return std::nullopt;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString ch = text.mid(i, len);
+        if (ch != QLatin1String("?") && platform::Cp932::encode(ch) == "?") {
+            const char32_t cp = len == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+            return Unencodable{cp, i};
+        }
+        i += len;
+    }
+    return std::nullopt;
+}
+
+QString describeCharacter(char32_t codePoint) {
+    const QString ch = QString::fromUcs4(&codePoint, 1);
+    const QString code =
+        QStringLiteral("U+") +
+        QStringLiteral("%1").arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0')).toUpper();
+    // A control character or a space is shown by its code alone.
+    if (codePoint < 0x20 || codePoint == 0x7F || QChar::isSpace(codePoint)) return code;
+    return QStringLiteral("「%1」 (%2)").arg(ch, code);
+}
+
+qsizetype checkStopName(const QString& name, const QString& file, int line, int column, Diagnostics& diags) {
+    if (const auto bad = firstUnencodable(name)) {
+        diags.error(
+            file, line, column,
+            QStringLiteral("the stop name \"%1\" holds %2, which code page 932 (the fare file's text, "
+                           "as on the display) cannot hold; write it with another character")
+                .arg(name, describeCharacter(bad->codePoint)));
+        return 0;
+    }
+    const QByteArray bytes = platform::Cp932::encode(name);
+    if (bytes.size() > model::Hy3Format::MaxNameBytes) {
+        diags.error(
+            file, line, column,
+            QStringLiteral("the stop name is %1 bytes long in code page 932; a fare file holds at most %2")
+                .arg(bytes.size())
+                .arg(model::Hy3Format::MaxNameBytes));
+        return bytes.size();
+    }
+    const QString back = platform::Cp932::decode(bytes);
+    if (back != name) {
+        // Find the first character that changed, for the note.
+        qsizetype i = 0;
+        while (i < name.size() && i < back.size() && name[i] == back[i])
+            ++i;
+        if (i < name.size() && i < back.size())
+            diags.note(
+                file, line, column,
+                QStringLiteral("code page 932 stores %1 as %2; the name reads back as \"%3\"")
+                    .arg(describeCharacter(name[i].unicode()), describeCharacter(back[i].unicode()), back));
+    }
+    return bytes.size();
+}
+
+} // namespace routetools
