@@ -189,18 +189,25 @@ void M_Degit::DrawDegit(const DegitValue& value, uint32_t unlit, uint32_t lit) {
     pic.litX = width() - painter.textWidth(shown_);
     pic.painter = &painter;
     picture_ = pic;
+    // The segments are rasterized when the surface is next looked at or
+    // painted: a run of setters (the colours of thirty cells, a value) costs
+    // one raster, and a start-up draws no cell before it is first shown.
+    rasterPending_ = true;
+    drawnBySetter_ = true;
+    update();
+}
 
-    surface_.fill(pic.back);
+void M_Degit::rasterize() const {
+    rasterPending_ = false;
+    surface_.fill(picture_.back);
+    if (!picture_.painter) return;
     QPainter p(&surface_);
     // Smoothed: the straight edges of the upright looks sit on pixel
     // boundaries and stay sharp, while slants and bevels do not break up into
     // steps. drawRow paints each segment once in its final colour, so the
     // smoothed edge of a lit segment never shows the unlit one under it.
     p.setRenderHint(QPainter::Antialiasing, true);
-    painter.drawRow(p, pic.cells, pic.unlit, pic.text, pic.litX, pic.lit);
-    p.end();
-    drawnBySetter_ = true;
-    update();
+    picture_.painter->drawRow(p, picture_.cells, picture_.unlit, picture_.text, picture_.litX, picture_.lit);
 }
 
 void M_Degit::clearToBackground() {
@@ -209,6 +216,7 @@ void M_Degit::clearToBackground() {
     picture_ = Picture{};
     picture_.back = platform::toQColor(backColor_);
     surface_.fill(picture_.back);
+    rasterPending_ = false;
     shown_.clear();
     update();
 }
@@ -230,7 +238,7 @@ void M_Degit::paintEvent(QPaintEvent*) {
     const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
     const qreal density = target ? target->devicePixelRatioF() : devicePixelRatioF();
     if (density == 1.0 || !picture_.painter) {
-        p.drawImage(0, 0, surface_);
+        p.drawImage(0, 0, surface());
         return;
     }
     // On a denser screen the last picture is drawn again at the device's

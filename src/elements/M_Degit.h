@@ -60,7 +60,10 @@ class M_Degit : public QWidget {
     void ResetDegit(bool mode);
 
     // What the element shows, in its own logical pixels.
-    const QImage& surface() const { return surface_; }
+    const QImage& surface() const {
+        if (rasterPending_) rasterize();
+        return surface_;
+    }
     // The last Keta characters as drawn after the zero rule, fill and shift
     // (the lit layer); for diagnostics and benchmarks.
     QString shownText() const { return shown_; }
@@ -86,6 +89,8 @@ class M_Degit : public QWidget {
     void redraw() { DrawDegit(value_, baseForeColor_, degitForeColor_); }
     // Shows only the background (before the first redraw by a setter).
     void clearToBackground();
+    // Draws picture_ into surface_.
+    void rasterize() const;
     QString layoutText(const DegitValue& value) const;
 
     // What the last redraw put on the surface, kept so paintEvent can render
@@ -106,7 +111,8 @@ class M_Degit : public QWidget {
     uint32_t backColor_ = 0;
     int charExtra_ = 0;
     bool degitBold_ = false;
-    QImage surface_;
+    mutable QImage surface_;
+    mutable bool rasterPending_ = false;
     QString shown_;
     Picture picture_;
     bool drawnBySetter_ = false;

@@ -14,6 +14,9 @@ namespace sound {
 namespace {
 
 bool openMixer() {
+    // SDL would otherwise turn SIGINT and SIGTERM into quit events nobody reads,
+    // and the program could no longer be ended by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // No format changes allowed: SDL converts for the device, so every sound
     // we make is 16-bit stereo at one rate.
@@ -44,7 +47,11 @@ const int16_t* Sound::samples() const {
     return chunk_ ? reinterpret_cast<const int16_t*>(chunk_->abuf) : nullptr;
 }
 
-AudioDevice::AudioDevice() {
+AudioDevice::AudioDevice() = default;
+
+bool AudioDevice::ensureOpen() const {
+    if (tried_) return open_;
+    tried_ = true;
     open_ = openMixer();
     if (!open_) {
         // SDL does not fall back by itself; the silent driver keeps the timing.
@@ -53,11 +60,14 @@ AudioDevice::AudioDevice() {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         silent_ = open_;
     }
-    if (!open_) return;
+    if (!open_) return false;
     if (const char* d = SDL_GetCurrentAudioDriver()) driver_ = QString::fromUtf8(d);
     if (driver_ == QLatin1String("dummy")) silent_ = true;
     Mix_AllocateChannels(channelCount_);
+    for (auto it = volumes_.constBegin(); it != volumes_.constEnd(); ++it)
+        Mix_Volume(it.key(), it.value() * MIX_MAX_VOLUME / 100);
     midi_ = std::make_unique<MidiRenderer>(Rate);
+    return true;
 }
 
 AudioDevice::~AudioDevice() {
@@ -92,7 +102,7 @@ bool isWaveFile(const QString& path) {
 }
 
 std::unique_ptr<Sound> AudioDevice::loadWave(const QString& path) {
-    if (!open_ || !QFileInfo(path).isFile() || !isWaveFile(path)) return nullptr;
+    if (!QFileInfo(path).isFile() || !isWaveFile(path) || !ensureOpen()) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV(QFile::encodeName(path).constData());
     if (!chunk) return nullptr;
     std::unique_ptr<Sound> s(new Sound);
@@ -101,14 +111,14 @@ std::unique_ptr<Sound> AudioDevice::loadWave(const QString& path) {
 }
 
 std::unique_ptr<Sound> AudioDevice::loadMidi(const QString& path) {
-    if (!open_) return nullptr;
+    if (!ensureOpen()) return nullptr;
     std::optional<Pcm> pcm = midi_->render(path);
     if (!pcm) return nullptr;
     return fromPcm(*pcm);
 }
 
 std::unique_ptr<Sound> AudioDevice::fromPcm(const Pcm& pcm) {
-    if (!open_ || pcm.rate <= 0 || pcm.channels <= 0 || pcm.samples.empty()) return nullptr;
+    if (pcm.rate <= 0 || pcm.channels <= 0 || pcm.samples.empty() || !ensureOpen()) return nullptr;
     if (pcm.rate == Rate && pcm.channels == OutputChannels) return adopt(pcm.samples);
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.rate,
                                                  AUDIO_S16SYS, OutputChannels, Rate);
@@ -142,7 +152,7 @@ std::unique_ptr<Sound> AudioDevice::adopt(std::vector<int16_t> samples) {
 }
 
 bool AudioDevice::play(int channel, const Sound& s) {
-    if (!open_ || !s.chunk_ || channel < 0 || channel >= channelCount_) return false;
+    if (!s.chunk_ || channel < 0 || channel >= channelCount_ || !ensureOpen()) return false;
     return Mix_PlayChannel(channel, s.chunk_, 0) == channel;
 }
 
@@ -175,7 +185,10 @@ bool AudioDevice::playing(int channel, const Sound& s) const {
 }
 
 void AudioDevice::setVolume(int channel, int percent) {
-    if (!open_ || channel < 0 || channel >= channelCount_) return;
+    if (channel < 0 || channel >= channelCount_) return;
+    // Kept for a device opened later, too.
+    volumes_[channel] = std::clamp(percent, 0, 100);
+    if (!open_) return;
     Mix_Volume(channel, std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100);
 }
 

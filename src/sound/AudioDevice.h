@@ -43,17 +43,24 @@ class AudioDevice {
     static constexpr int OutputChannels = 2;
     static constexpr int BufferFrames = 1024;
 
-    // Opens the default device, or the silent one when that fails. Sounds must
-    // be released before the device.
+    // The default device, or the silent one when that fails, opened when a
+    // sound is first loaded or played (or isOpen() asked): a start that plays
+    // nothing pays nothing for it. Sounds must be released before the device.
     AudioDevice();
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return ensureOpen(); }
     // True when the default device could not be opened and the silent one plays instead.
-    bool silent() const { return silent_; }
-    QString driver() const { return driver_; }
+    bool silent() const {
+        ensureOpen();
+        return silent_;
+    }
+    QString driver() const {
+        ensureOpen();
+        return driver_;
+    }
     // How long one device buffer lasts.
     int bufferMs() const;
 
@@ -80,12 +87,15 @@ class AudioDevice {
   private:
     std::unique_ptr<Sound> adopt(std::vector<int16_t> samples);
 
-    bool open_ = false;
-    bool silent_ = false;
-    QString driver_;
+    bool ensureOpen() const;
+    mutable bool tried_ = false;
+    mutable bool open_ = false;
+    mutable bool silent_ = false;
+    mutable QString driver_;
+    QHash<int, int> volumes_;
     QHash<QString, int> channels_;
     int channelCount_ = 1; // channel 0 is speech
-    std::unique_ptr<MidiRenderer> midi_;
+    mutable std::unique_ptr<MidiRenderer> midi_;
 };
 
 } // namespace sound

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <SDL.h>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using sound::AudioDevice;
@@ -204,4 +206,24 @@ TEST(AudioDeviceFallback, ADeviceThatCannotBeOpenedIsReplacedByTheSilentOne) {
         qunsetenv("SDL_AUDIODRIVER");
     else
         qputenv("SDL_AUDIODRIVER", saved);
+}
+
+// A program playing sounds can still be ended by a signal, and a start that
+// plays nothing does not touch the audio system at all.
+TEST(AudioDeviceOpening, OpensAtFirstUseAndLeavesTheSignalsAlone) {
+    const auto handler = [](int sig) {
+        struct sigaction sa {};
+        sigaction(sig, nullptr, &sa);
+        return sa.sa_handler;
+    };
+    ASSERT_EQ(handler(SIGTERM), SIG_DFL);
+    AudioDevice device;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u); // nothing opened yet
+    MixerMediaControl media(device);
+    media.sendString(QStringLiteral("close MFD-3010S1"));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(device.isOpen());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(handler(SIGTERM), SIG_DFL);
+    EXPECT_EQ(handler(SIGINT), SIG_DFL);
 }
