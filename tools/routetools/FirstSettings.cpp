@@ -47,6 +47,9 @@ model::SettingsRecords firstStartSettings(const QDate& today) {
     // The console's scroll bars start at speed 1 and interval 0.
     r.ctrlData.ScrollSpeed = 1;
     r.ctrlData.ScrollInterval = 0;
+    // The keypad frame stays behind: the digit lists are in front, as at a
+    // first start.
+    r.ctrlData.EntryFrameBehind = 1;
     r.ctrlData.Left = 0;
     r.ctrlData.Top = ConsoleTopPixels * TwipsPerPixel;
     r.form.Left = 0;
