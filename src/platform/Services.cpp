@@ -3,11 +3,14 @@
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -78,6 +81,11 @@ class SilentMedia : public MediaControl {
 class QtDesktop : public Desktop {
   public:
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    void copyImage(const QImage& picture) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setImage(picture);
+    }
     void runModal(QDialog& dialog) override { dialog.exec(); }
 };
 

@@ -16,6 +16,7 @@
 class QDialog;
 class QUrl;
 class QWidget;
+class QImage;
 
 namespace platform {
 
@@ -94,6 +95,8 @@ class Desktop {
     virtual bool openUrl(const QUrl& url) = 0;
     // Shows the dialog modally and returns once it is hidden again.
     virtual void runModal(QDialog& dialog) = 0;
+    // Empties the clipboard and puts the picture on it as a bitmap.
+    virtual void copyImage(const QImage& picture) = 0;
 };
 
 // Where the executable lives and what it is called (the model designation).

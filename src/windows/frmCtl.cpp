@@ -240,6 +240,7 @@ void frmCtl::buildRightSide() {
     Check4 = new CheckBox(QStringLiteral(">>"), CheckBox::Look::ToggleButton, this);
     Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     place(Check4, 329, 3, 22, 20);
+    connect(Check4, &CheckBox::Click, this, [this] { Check4_Click(); });
     Label4 = whiteLabel(QStringLiteral("整理券プレビュー"), this);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     place(Label4, 358, 9, 90, 15);
@@ -250,6 +251,8 @@ void frmCtl::buildRightSide() {
     place(Combo1, 362, 144, 200, 20);
     MnuHide = new QMenu(QStringLiteral("MnuHide"), this);
     MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
+    connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
+    picSeirikenPrev->installEventFilter(this);
 }
 
 int frmCtl::backlightState() const {

@@ -70,6 +70,11 @@ class frmCtl : public QWidget {
     // Stepping and display clear
     void Command2_Click(int Index);
     void Check1_Click();
+    // Ticket preview: the toggle shows or hides the console's right-hand part;
+    // a right-button press on the preview offers to copy it.
+    void Check4_Click();
+    void picSeirikenPrev_MouseDown(int Button, const QPoint& globalPos);
+    void MnuHideCopy_Click();
     // Announcements
     void cmdTapeNext_Click();
     void cmdTapeBack_Click();
@@ -135,6 +140,7 @@ class frmCtl : public QWidget {
     int frontEntryFrame() const { return front_; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 

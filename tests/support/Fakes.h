@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <array>
@@ -135,6 +136,8 @@ class RecordingDesktop : public platform::Desktop {
         opened.push_back(url);
         return true;
     }
+    std::vector<QImage> copied;
+    void copyImage(const QImage& picture) override { copied.push_back(picture); }
     void runModal(QDialog& dialog) override {
         ++modalRuns;
         dialog.show();
