@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -31,6 +32,15 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes) {
     f.close();
     if (bytes.size() > maxBytes) throw RuntimeError(err::PathFileAccess);
     return bytes;
+}
+
+QString settingsFolder(const QString& executableDir) {
+    const QFileInfo exe(executableDir);
+    if (!executableDir.isEmpty() && exe.isDir() && exe.isWritable()) return executableDir;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (config.isEmpty()) return executableDir;
+    QDir().mkpath(config);
+    return config;
 }
 
 } // namespace platform

@@ -16,4 +16,12 @@ bool FileExists(const QString& path);
 // or endless one would freeze the program or exhaust its memory.
 QByteArray readRegularFile(const QString& path, qint64 maxBytes);
 
+// The folder of the program's own files (the settings file and its
+// companions): the executable's folder when the program may write there (a
+// copy kept in a folder of its own, as the settings have always lived), and
+// otherwise the user's configuration folder, made when missing, since an
+// installed program's folder is not its user's to write and every change
+// would be lost at each quit.
+QString settingsFolder(const QString& executableDir);
+
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "sound/RealBackends.h"
+#include "platform/Files.h"
 
 #include "sound/SpeechDialog.h"
 
@@ -39,7 +40,7 @@ void EngineSpeech::adjust(QWidget* owner, const QString& title) {
 QString speechSettingsFile() {
     const platform::AppLocation& loc = platform::services().location;
     if (loc.directory.isEmpty() || loc.baseName.isEmpty()) return {};
-    return QDir(loc.directory).filePath(loc.baseName + QStringLiteral(".voice"));
+    return QDir(platform::settingsFolder(loc.directory)).filePath(loc.baseName + QStringLiteral(".voice"));
 }
 
 RealBackends::RealBackends()

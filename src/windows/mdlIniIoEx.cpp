@@ -1,6 +1,7 @@
 #include "windows/mdlIniIoEx.h"
 
 #include "model/SettingsFile.h"
+#include "platform/Files.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 #include "windows/Form1.h"
@@ -22,7 +23,7 @@ void showSettingsError(const platform::RuntimeError& e) {
 
 QString mdlIniIoEx::settingsPath() const {
     const platform::AppLocation& loc = platform::services().location;
-    return model::settingsPath(loc.directory, loc.baseName);
+    return model::settingsPath(platform::settingsFolder(loc.directory), loc.baseName);
 }
 
 void mdlIniIoEx::SaveSettings() {
