@@ -28,12 +28,20 @@ PanelMenu::PanelMenu(Program& program, QWidget* parent) : QMenu(parent), program
         QAction* a = zoom->addAction(scaleCaption(s));
         a->setCheckable(true);
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, s] { program_.setPanelScale(s); });
+        connect(a, &QAction::triggered, this, [this, s] {
+            program_.setPanelScale(s);
+            sync();
+        });
         scales_[i] = a;
     }
     onTop_ = addAction(QStringLiteral("常に手前に表示"));
     onTop_->setCheckable(true);
-    connect(onTop_, &QAction::triggered, this, [this](bool on) { program_.setPanelOnTop(on); });
+    // The panel's state decides, so an item shown before a change elsewhere
+    // still does what its check mark says.
+    connect(onTop_, &QAction::triggered, this, [this] {
+        program_.setPanelOnTop(!program_.form1()->staysOnTop());
+        sync();
+    });
     addSeparator();
     showConsole_ = addAction(QStringLiteral("コンソールを表示"));
     connect(showConsole_, &QAction::triggered, this, [this] { program_.showConsole(); });
@@ -61,7 +69,10 @@ ConsoleMenu::ConsoleMenu(Program& program, QWidget* parent) : QMenu(parent), pro
     connect(stopPlaying_, &QAction::triggered, this, [this] { program_.player().stop(); });
     countdown_ = addAction(QStringLiteral("再生前にカウントダウン（3, 2, 1）"));
     countdown_->setCheckable(true);
-    connect(countdown_, &QAction::triggered, this, [this](bool on) { program_.setReplayCountdown(on); });
+    connect(countdown_, &QAction::triggered, this, [this] {
+        program_.setReplayCountdown(!program_.viewPrefs().countdown);
+        sync();
+    });
     connect(this, &QMenu::aboutToShow, this, &ConsoleMenu::sync);
 }
 

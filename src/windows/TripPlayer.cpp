@@ -95,9 +95,8 @@ TripPlayer::~TripPlayer() {
 }
 
 void TripPlayer::choose() {
-    const QString filter = QStringLiteral("操作記録 (*.txt)") + QChar(0) + QStringLiteral("*.txt") + QChar(0) +
-                           QStringLiteral("すべてのファイル (*.*)") + QChar(0) + QStringLiteral("*") + QChar(0) +
-                           QChar(0);
+    const QString filter = QStringLiteral("操作記録") + QChar(0) + QStringLiteral("*.txt") + QChar(0) +
+                           QStringLiteral("すべてのファイル") + QChar(0) + QStringLiteral("*") + QChar(0) + QChar(0);
     const QString path = platform::Zk3FileDlg(program_.frmCtl(), 0, filter, TripRecorder::tripsFolder(),
                                               QStringLiteral("再生する操作記録"));
     if (path.isEmpty()) return;
