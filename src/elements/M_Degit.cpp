@@ -98,7 +98,8 @@ void M_Degit::setBackColor(uint32_t c) {
 }
 
 void M_Degit::resizeToClass() {
-    const QSize logical(keta_ * SevenSegmentPainter::digitWidth(degitSize_), SevenSegmentPainter::digitHeight(degitSize_));
+    const QSize logical(keta_ * SevenSegmentPainter::digitWidth(degitSize_),
+                        SevenSegmentPainter::digitHeight(degitSize_));
     resize(zoom_ == 1.0 ? logical : QSize(qRound(logical.width() * zoom_), qRound(logical.height() * zoom_)));
 }
 

@@ -108,7 +108,8 @@ TripAction parseAction(const QStringList& w, int line) {
     auto expectArgs = [&](qsizetype n, const QString& usage) {
         if (args.size() < n) throw TripRefused(line, usage);
         if (args.size() > n)
-            throw TripRefused(line, QStringLiteral("%1の後に余分な語%2があります").arg(quoted(verb), quoted(args.at(n))));
+            throw TripRefused(
+                line, QStringLiteral("%1の後に余分な語%2があります").arg(quoted(verb), quoted(args.at(n))));
     };
     using K = TripAction::Kind;
     if (verb == QLatin1String("reset")) {
@@ -116,8 +117,8 @@ TripAction parseAction(const QStringList& w, int line) {
         auto entry = [&](const QString& s, int digits, const QString& what) {
             if (s == QLatin1String("-")) return QString();
             if (s.size() > digits || !allAsciiDigits(s))
-                throw TripRefused(line,
-                                  QStringLiteral("%1%2は %3 桁までの数字です").arg(what, quoted(s)).arg(digits));
+                throw TripRefused(
+                    line, QStringLiteral("%1%2は %3 桁までの数字です").arg(what, quoted(s)).arg(digits));
             return s;
         };
         return TripAction::reset(entry(args.at(0), TripAction::RouteDigits, QStringLiteral("系統")),
@@ -127,22 +128,27 @@ TripAction parseAction(const QStringList& w, int line) {
         expectArgs(1, QStringLiteral("key にはテンキーのキーを書きます（0〜9、route、section）"));
         const QString k = args.at(0).toLower();
         if (k.size() == 1 && allAsciiDigits(k)) return TripAction::key(k.at(0).unicode() - u'0');
-        if (k == QLatin1String("route") || k == QStringLiteral("系統")) return TripAction::key(TripAction::KeyRoute);
+        if (k == QLatin1String("route") || k == QStringLiteral("系統"))
+            return TripAction::key(TripAction::KeyRoute);
         if (k == QLatin1String("section") || k == QStringLiteral("区間"))
             return TripAction::key(TripAction::KeySection);
         throw TripRefused(line, QStringLiteral("テンキーに%1というキーはありません").arg(quoted(args.at(0))));
     }
     if (verb == QLatin1String("digit")) {
-        expectArgs(3, QStringLiteral("digit には route か section、桁の位置、数字を書きます（例：digit route 5 1）"));
+        expectArgs(3, QStringLiteral(
+                          "digit には route か section、桁の位置、数字を書きます（例：digit route 5 1）"));
         const QString which = args.at(0).toLower();
         const bool route = which == QLatin1String("route") || which == QStringLiteral("系統");
         const bool section = which == QLatin1String("section") || which == QStringLiteral("区間");
         if (!route && !section)
-            throw TripRefused(line, QStringLiteral("digit の後は route か section です（%1ではなく）").arg(quoted(args.at(0))));
+            throw TripRefused(
+                line,
+                QStringLiteral("digit の後は route か section です（%1ではなく）").arg(quoted(args.at(0))));
         const int positions = route ? TripAction::RouteDigits : TripAction::SectionDigits;
         const int64_t pos = boundedNumber(args.at(1), positions + 1);
         if (pos < 1)
-            throw TripRefused(line, QStringLiteral("桁の位置%1は 1〜%2 です").arg(quoted(args.at(1))).arg(positions));
+            throw TripRefused(
+                line, QStringLiteral("桁の位置%1は 1〜%2 です").arg(quoted(args.at(1))).arg(positions));
         const int64_t digit = boundedNumber(args.at(2), 10);
         if (digit < 0) throw TripRefused(line, QStringLiteral("数字%1は 0〜9 です").arg(quoted(args.at(2))));
         return route ? TripAction::routeDigit(static_cast<int>(pos - 1), static_cast<int>(digit))
@@ -164,15 +170,16 @@ TripAction parseAction(const QStringList& w, int line) {
         const QString v = args.at(0).toLower();
         if (v == QLatin1String("on")) return TripAction::lateNight(true);
         if (v == QLatin1String("off")) return TripAction::lateNight(false);
-        throw TripRefused(line, QStringLiteral("latenight の後は on か off です（%1ではなく）").arg(quoted(args.at(0))));
+        throw TripRefused(
+            line, QStringLiteral("latenight の後は on か off です（%1ではなく）").arg(quoted(args.at(0))));
     }
     if (verb == QLatin1String("backlight")) {
         expectArgs(1, QStringLiteral("backlight の後は off、on1、on2 のどれかです"));
         const QString v = args.at(0).toLower();
         for (int i = 0; i < 3; ++i)
             if (v == QLatin1String(kBacklightWords[static_cast<size_t>(i)])) return TripAction::backlight(i);
-        throw TripRefused(
-            line, QStringLiteral("backlight の後は off、on1、on2 のどれかです（%1ではなく）").arg(quoted(args.at(0))));
+        throw TripRefused(line, QStringLiteral("backlight の後は off、on1、on2 のどれかです（%1ではなく）")
+                                    .arg(quoted(args.at(0))));
     }
     if (verb == QLatin1String("announce")) {
         expectArgs(1, QStringLiteral("announce の後は next、back、stop のどれかです"));
@@ -180,8 +187,8 @@ TripAction parseAction(const QStringList& w, int line) {
         if (v == QLatin1String("next")) return TripAction::simple(K::AnnounceNext);
         if (v == QLatin1String("back")) return TripAction::simple(K::AnnounceBack);
         if (v == QLatin1String("stop")) return TripAction::simple(K::AnnounceStop);
-        throw TripRefused(
-            line, QStringLiteral("announce の後は next、back、stop のどれかです（%1ではなく）").arg(quoted(args.at(0))));
+        throw TripRefused(line, QStringLiteral("announce の後は next、back、stop のどれかです（%1ではなく）")
+                                    .arg(quoted(args.at(0))));
     }
     throw TripRefused(line, QStringLiteral("%1という操作はありません").arg(quoted(w.at(1))));
 }
@@ -268,7 +275,8 @@ QString tripLine(const TripEntry& e) {
 
 Trip parseTrip(const QByteArray& bytes) {
     if (bytes.size() > MaxTripFileBytes)
-        throw TripRefused(0, QStringLiteral("ファイルが大きすぎます（%1 MB まで）").arg(MaxTripFileBytes / (1024 * 1024)));
+        throw TripRefused(
+            0, QStringLiteral("ファイルが大きすぎます（%1 MB まで）").arg(MaxTripFileBytes / (1024 * 1024)));
     QByteArrayView rest(bytes);
     if (rest.startsWith("\xEF\xBB\xBF")) rest = rest.sliced(3);
     Trip trip;
@@ -281,7 +289,8 @@ Trip parseTrip(const QByteArray& bytes) {
         if (raw.endsWith('\r')) raw.chop(1);
         QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = decode(raw);
-        if (decode.hasError()) throw TripRefused(line, QStringLiteral("UTF-8 の文字として読めないところがあります"));
+        if (decode.hasError())
+            throw TripRefused(line, QStringLiteral("UTF-8 の文字として読めないところがあります"));
         if (const qsizetype hash = text.indexOf(QLatin1Char('#')); hash >= 0) text.truncate(hash);
         const QStringList w = words(text);
         if (w.isEmpty()) {
@@ -290,7 +299,8 @@ Trip parseTrip(const QByteArray& bytes) {
         }
         const std::optional<int64_t> at = parseTripTime(w.at(0));
         if (!at)
-            throw TripRefused(line, QStringLiteral("時刻%1が読めません（分:秒.ミリ秒 の形、例：03:25.500）").arg(quoted(w.at(0))));
+            throw TripRefused(line, QStringLiteral("時刻%1が読めません（分:秒.ミリ秒 の形、例：03:25.500）")
+                                        .arg(quoted(w.at(0))));
         if (w.size() < 2) throw TripRefused(line, QStringLiteral("時刻の後に操作がありません"));
         if (!trip.entries.empty() && *at < trip.entries.back().atMs)
             throw TripRefused(line, QStringLiteral("時刻が前の行（%1 行目）より前です").arg(previousLine));
@@ -310,8 +320,9 @@ void checkTripRoutes(const Trip& trip, const std::function<bool(const QString& r
     for (const TripEntry& e : trip.entries) {
         if (e.action.kind != TripAction::Kind::Reset) continue;
         if (!routeExists(e.action.route))
-            throw TripRefused(e.line, QStringLiteral("系統%1の運賃データがありません")
-                                          .arg(quoted(e.action.route.isEmpty() ? QStringLiteral("-") : e.action.route)));
+            throw TripRefused(
+                e.line, QStringLiteral("系統%1の運賃データがありません")
+                            .arg(quoted(e.action.route.isEmpty() ? QStringLiteral("-") : e.action.route)));
     }
 }
 

@@ -15,8 +15,14 @@ using C = OperatorKey::Control;
 std::vector<OperatorKey> buildKeys() {
     // A presenter remote sends PageDown and PageUp for its two buttons.
     std::vector<OperatorKey> keys = {
-        {C::Forward, 0, {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_PageDown)}, QStringLiteral("→ / PageDown")},
-        {C::Back, 0, {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_PageUp)}, QStringLiteral("← / PageUp")},
+        {C::Forward,
+         0,
+         {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_PageDown)},
+         QStringLiteral("→ / PageDown")},
+        {C::Back,
+         0,
+         {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_PageUp)},
+         QStringLiteral("← / PageUp")},
         {C::Clear, 0, {QKeySequence(Qt::Key_Delete)}, QStringLiteral("Delete")},
         {C::Reset, 0, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, QStringLiteral("Enter")},
         {C::LateNight, 0, {QKeySequence(Qt::Key_N)}, QStringLiteral("N")},
@@ -43,7 +49,9 @@ QString controlName(const OperatorKey& k) {
     case C::LateNight:
         return QStringLiteral("深夜料金");
     case C::KeypadKey:
-        return k.index <= 9 ? QString::number(k.index) : k.index == 10 ? QStringLiteral("系統") : QStringLiteral("区間");
+        return k.index <= 9    ? QString::number(k.index)
+               : k.index == 10 ? QStringLiteral("系統")
+                               : QStringLiteral("区間");
     }
     return QString();
 }
@@ -62,7 +70,8 @@ class KeypadKeysFollower : public QObject {
         sync();
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == frame_ && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)) sync();
+        if (watched == frame_ && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+            sync();
         return false;
     }
 
@@ -133,8 +142,9 @@ void installOperatorKeys(frmCtl& console, Form1& panel) {
     tip(console.Check2, C::LateNight);
     for (int i = 0; i <= 11; ++i)
         tip(console.CommandButton1[static_cast<size_t>(i)], C::KeypadKey, i);
-    console.Frame1[1]->setToolTip(console.Frame1[1]->toolTip() +
-                                  QStringLiteral("\nキーボードでは数字キー、/（系統）、*（区間）、Enter（リセット）"));
+    console.Frame1[1]->setToolTip(
+        console.Frame1[1]->toolTip() +
+        QStringLiteral("\nキーボードでは数字キー、/（系統）、*（区間）、Enter（リセット）"));
 }
 
 } // namespace windows

@@ -89,11 +89,12 @@ void ConsoleMenu::sync() {
 void installConsoleMenu(frmCtl& console, Program& program) {
     auto* menu = new ConsoleMenu(program, &console);
     console.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&console, &QWidget::customContextMenuRequested, menu, [&console, menu](const QPoint& at) {
-        for (QWidget* w = console.childAt(at); w && w != &console; w = w->parentWidget())
-            if (qobject_cast<DigitList*>(w)) return;
-        menu->popup(console.mapToGlobal(at));
-    });
+    QObject::connect(&console, &QWidget::customContextMenuRequested, menu,
+                     [&console, menu](const QPoint& at) {
+                         for (QWidget* w = console.childAt(at); w && w != &console; w = w->parentWidget())
+                             if (qobject_cast<DigitList*>(w)) return;
+                         menu->popup(console.mapToGlobal(at));
+                     });
 }
 
 } // namespace windows

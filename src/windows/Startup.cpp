@@ -7,7 +7,6 @@
 #include "windows/mdlIniIoEx.h"
 #include "windows/mdlPanelModel.h"
 
-
 namespace windows {
 
 void Program::start() {

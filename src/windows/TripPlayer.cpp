@@ -43,13 +43,16 @@ void performTripAction(frmCtl& c, const model::TripAction& a) {
         return;
     }
     case K::Key:
-        if (inRange(a.index, c.CommandButton1.size())) c.CommandButton1[static_cast<size_t>(a.index)]->click();
+        if (inRange(a.index, c.CommandButton1.size()))
+            c.CommandButton1[static_cast<size_t>(a.index)]->click();
         return;
     case K::RouteDigit:
     case K::SectionDigit: {
         DigitList* list = nullptr;
-        if (a.kind == K::RouteDigit && inRange(a.index, c.List2.size())) list = c.List2[static_cast<size_t>(a.index)];
-        if (a.kind == K::SectionDigit && inRange(a.index, c.List3.size())) list = c.List3[static_cast<size_t>(a.index)];
+        if (a.kind == K::RouteDigit && inRange(a.index, c.List2.size()))
+            list = c.List2[static_cast<size_t>(a.index)];
+        if (a.kind == K::SectionDigit && inRange(a.index, c.List3.size()))
+            list = c.List3[static_cast<size_t>(a.index)];
         if (list && list->isEnabled() && a.value >= 0 && a.value <= 9) list->setListIndex(a.value);
         return;
     }
@@ -96,7 +99,8 @@ TripPlayer::~TripPlayer() {
 
 void TripPlayer::choose() {
     const QString filter = QStringLiteral("操作記録") + QChar(0) + QStringLiteral("*.txt") + QChar(0) +
-                           QStringLiteral("すべてのファイル") + QChar(0) + QStringLiteral("*") + QChar(0) + QChar(0);
+                           QStringLiteral("すべてのファイル") + QChar(0) + QStringLiteral("*") + QChar(0) +
+                           QChar(0);
     const QString path = platform::Zk3FileDlg(program_.frmCtl(), 0, filter, TripRecorder::tripsFolder(),
                                               QStringLiteral("再生する操作記録"));
     if (path.isEmpty()) return;
@@ -107,7 +111,8 @@ bool TripPlayer::play(const QString& path, bool countdown) {
     model::Trip trip;
     const QString shown = QDir::toNativeSeparators(path);
     auto refuse = [&](const QString& why) {
-        platform::MsgBox(QStringLiteral("この操作記録は再生できません。\r\n\r\n") + shown + QStringLiteral("\r\n") + why,
+        platform::MsgBox(QStringLiteral("この操作記録は再生できません。\r\n\r\n") + shown +
+                             QStringLiteral("\r\n") + why,
                          platform::mb::Exclamation);
         return false;
     };
@@ -115,7 +120,8 @@ bool TripPlayer::play(const QString& path, bool countdown) {
     if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
     // Refused before it is read into memory.
     if (file.size() > model::MaxTripFileBytes)
-        return refuse(QStringLiteral("ファイルが大きすぎます（%1 MB まで）").arg(model::MaxTripFileBytes / (1024 * 1024)));
+        return refuse(QStringLiteral("ファイルが大きすぎます（%1 MB まで）")
+                          .arg(model::MaxTripFileBytes / (1024 * 1024)));
     const QByteArray bytes = file.readAll();
     try {
         trip = model::parseTrip(bytes);
@@ -129,7 +135,8 @@ bool TripPlayer::play(const model::Trip& trip, bool countdown, const QString& na
     try {
         if (trip.entries.empty()) throw model::TripRefused(0, QStringLiteral("操作が一行もありません"));
         const Options& options = program_.options();
-        model::checkTripRoutes(trip, [&options](const QString& route) { return routeHasFareData(options, route); });
+        model::checkTripRoutes(trip,
+                               [&options](const QString& route) { return routeHasFareData(options, route); });
     } catch (const model::TripRefused& e) {
         QString text = QStringLiteral("この操作記録は再生できません。\r\n\r\n");
         if (!name.isEmpty()) text += name + QStringLiteral("\r\n");
@@ -240,7 +247,8 @@ void TripPlayer::showCountdown(int n) {
         countdownView_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         countdownView_->setAttribute(Qt::WA_ShowWithoutActivating);
         countdownView_->setAlignment(Qt::AlignCenter);
-        countdownView_->setStyleSheet(QStringLiteral("background:#000; color:#FFD000; border:2px solid #FFD000;"));
+        countdownView_->setStyleSheet(
+            QStringLiteral("background:#000; color:#FFD000; border:2px solid #FFD000;"));
         QFont f = countdownView_->font();
         f.setPixelSize(72);
         f.setBold(true);

@@ -76,9 +76,9 @@ class TripPlayer : public QObject {
 
   private:
     struct Step {
-        double atMs;     // since the replay started
-        int countdown;   // 3, 2, 1, or 0 for the trip's start; -1 for an action
-        size_t entry;    // the action's index
+        double atMs;   // since the replay started
+        int countdown; // 3, 2, 1, or 0 for the trip's start; -1 for an action
+        size_t entry;  // the action's index
     };
     void arm();
     void fire();

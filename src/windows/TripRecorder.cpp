@@ -22,13 +22,15 @@ TripRecorder::~TripRecorder() {
 
 QString TripRecorder::tripsFolder() {
     const platform::AppLocation& at = platform::services().location;
-    return QFileInfo(model::settingsPath(at.directory, at.baseName)).absolutePath() + QStringLiteral("/trips");
+    return QFileInfo(model::settingsPath(at.directory, at.baseName)).absolutePath() +
+           QStringLiteral("/trips");
 }
 
 bool TripRecorder::start() {
     const QString folder = tripsFolder();
     if (!QDir().mkpath(folder)) {
-        platform::MsgBox(QStringLiteral("操作記録を保存するフォルダを作れません。\r\n\r\n") + QDir::toNativeSeparators(folder),
+        platform::MsgBox(QStringLiteral("操作記録を保存するフォルダを作れません。\r\n\r\n") +
+                             QDir::toNativeSeparators(folder),
                          platform::mb::Exclamation);
         return false;
     }
@@ -43,8 +45,8 @@ bool TripRecorder::startTo(const QString& path) {
     if (file_) stop(false);
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        platform::MsgBox(QStringLiteral("操作記録のファイルを作れません。\r\n\r\n") + QDir::toNativeSeparators(path) +
-                             QStringLiteral("\r\n") + file->errorString(),
+        platform::MsgBox(QStringLiteral("操作記録のファイルを作れません。\r\n\r\n") +
+                             QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + file->errorString(),
                          platform::mb::Exclamation);
         return false;
     }
@@ -54,8 +56,9 @@ bool TripRecorder::startTo(const QString& path) {
     const frmCtl& ctl = *program_.frmCtl();
     const QString header[] = {
         QStringLiteral("# ミルタス 操作記録"),
-        QStringLiteral("# 記録開始 ") + platform::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-            QStringLiteral("（") + platform::services().location.baseName + QStringLiteral("）"),
+        QStringLiteral("# 記録開始 ") +
+            platform::clock().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("（") +
+            platform::services().location.baseName + QStringLiteral("）"),
         QStringLiteral("# 一行に一つの操作。時刻は記録開始からの経過時間（分:秒.ミリ秒）です。"),
         QStringLiteral("# 記録開始時のバックライトと深夜料金"),
     };

@@ -31,7 +31,8 @@ ViewPrefs readViewPrefs(const QString& path) {
         if (key == QLatin1String("scale")) {
             bool ok = false;
             const double s = value.toDouble(&ok);
-            if (ok && std::find(Form1::Scales.begin(), Form1::Scales.end(), s) != Form1::Scales.end()) prefs.scale = s;
+            if (ok && std::find(Form1::Scales.begin(), Form1::Scales.end(), s) != Form1::Scales.end())
+                prefs.scale = s;
         } else if (key == QLatin1String("on-top") && (on || off)) {
             prefs.onTop = on;
         } else if (key == QLatin1String("countdown") && (on || off)) {

@@ -266,7 +266,8 @@ void frmCtl::buildRightSide() {
     platform::setForeColor(Check2->button(), 0x00C0FFFF);
     place(Check2, 7, 75, 101, 18);
     // Read by the stop display; the change itself is an operator action.
-    connect(Check2, &CheckBox::Click, this, [this] { operatorInput(model::TripAction::lateNight(Check2->value() == 1)); });
+    connect(Check2, &CheckBox::Click, this,
+            [this] { operatorInput(model::TripAction::lateNight(Check2->value() == 1)); });
 
     Command4 = new CommandButton(QStringLiteral("設定..."), this);
     place(Command4, 230, 150, 56, 20);

@@ -87,7 +87,8 @@ TEST_P(Zoom, ALitDotIsASquareOfTwiceTheZoomInDevicePixels) {
         EXPECT_EQ(big.pixel(x0 + i, y0 - 1), back) << "above";
         EXPECT_EQ(big.pixel(x0 - 1, y0 + i), back) << "left";
     }
-    EXPECT_TRUE(chimei_test::pixelCount(big, c.ForeColor()) == chimei_test::pixelCount(logical, c.ForeColor()) * z * z);
+    EXPECT_TRUE(chimei_test::pixelCount(big, c.ForeColor()) ==
+                chimei_test::pixelCount(logical, c.ForeColor()) * z * z);
 }
 
 TEST_P(Zoom, SegmentEdgesStaySharpAndAreDrawnAtTheSize) {
@@ -103,7 +104,8 @@ TEST_P(Zoom, SegmentEdgesStaySharpAndAreDrawnAtTheSize) {
 
         const QImage big = rendered(*d);
         const SevenSegmentPainter& sp = d->segmentPainter();
-        const QRgb lit = platform::toRgb(kLit), unlit = platform::toRgb(kUnlit), back = platform::toRgb(kBack);
+        const QRgb lit = platform::toRgb(kLit), unlit = platform::toRgb(kUnlit),
+                   back = platform::toRgb(kBack);
         // Every segment where it belongs, in its colour: position 1 is a "1".
         for (int p = 0; p < 4; ++p)
             for (int s = 0; s < SevenSegmentPainter::SegmentCount; ++s) {
@@ -122,7 +124,8 @@ TEST_P(Zoom, SegmentEdgesStaySharpAndAreDrawnAtTheSize) {
             EXPECT_EQ(big.pixel(x, y), lit) << "row " << y;
         if (style == 1) {
             // The slanted edges are drawn at the size, not the small picture blown up.
-            const QImage blownUp = d->surface().scaled(d->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QImage blownUp =
+                d->surface().scaled(d->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             EXPECT_FALSE(big == blownUp);
         }
     }

@@ -64,8 +64,10 @@ TEST(TripFile, WritesTimesAsMinutesSecondsAndMilliseconds) {
     EXPECT_EQ(model::formatTripTime(4250), QStringLiteral("00:04.250"));
     EXPECT_EQ(model::formatTripTime(59 * 60000 + 59999), QStringLiteral("59:59.999"));
     EXPECT_EQ(model::formatTripTime(3600000 + 2 * 60000 + 3500), QStringLiteral("1:02:03.500"));
-    EXPECT_EQ(model::tripLine({1800000, TripAction::simple(K::Forward), 0}), QStringLiteral("30:00.000  forward"));
-    EXPECT_EQ(model::actionText(TripAction::reset(QString(), QStringLiteral("5"))), QStringLiteral("reset - 5"));
+    EXPECT_EQ(model::tripLine({1800000, TripAction::simple(K::Forward), 0}),
+              QStringLiteral("30:00.000  forward"));
+    EXPECT_EQ(model::actionText(TripAction::reset(QString(), QStringLiteral("5"))),
+              QStringLiteral("reset - 5"));
     EXPECT_EQ(model::actionText(TripAction::routeDigit(4, 1)), QStringLiteral("digit route 5 1"));
 }
 
@@ -74,11 +76,25 @@ TEST(TripFile, ReadsTheTimesPeopleWrite) {
         const char* text;
         int64_t ms; // -1: not a time
     } cases[] = {
-        {"0:00", 0},          {"00:04.25", 4250},  {"3:25.5", 205500},     {"03:25.500", 205500},
-        {"1:02:03.004", 3723004}, {"90:00", 5400000}, {"99:59:59.999", 359999999},
-        {"0:60", -1},         {"1:60:00", -1},     {"100:00:00", -1},      {"4.5", -1},
-        {"0:04.1234", -1},    {"0:04.", -1},       {":04", -1},            {"0:4", -1},
-        {"-0:04", -1},        {"0:04,5", -1},      {"０:04", -1},         {"1:2:3:4", -1},
+        {"0:00", 0},
+        {"00:04.25", 4250},
+        {"3:25.5", 205500},
+        {"03:25.500", 205500},
+        {"1:02:03.004", 3723004},
+        {"90:00", 5400000},
+        {"99:59:59.999", 359999999},
+        {"0:60", -1},
+        {"1:60:00", -1},
+        {"100:00:00", -1},
+        {"4.5", -1},
+        {"0:04.1234", -1},
+        {"0:04.", -1},
+        {":04", -1},
+        {"0:4", -1},
+        {"-0:04", -1},
+        {"0:04,5", -1},
+        {"０:04", -1},
+        {"1:2:3:4", -1},
         {"", -1},
     };
     for (const Case& c : cases) {
@@ -140,8 +156,8 @@ TEST(TripFile, AFileThatCannotBePlayedIsRefusedAtItsFirstBadLine) {
     for (const Case& c : cases) {
         const auto [line, reason] = refusal(c.text);
         EXPECT_EQ(line, c.line) << c.text.toStdString();
-        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reasonHas))) << c.text.toStdString() << " -> "
-                                                                     << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reasonHas)))
+            << c.text.toStdString() << " -> " << reason.toStdString();
     }
 }
 
@@ -153,7 +169,8 @@ TEST(TripFile, AFileLargerThanAnyTripIsRefusedUnread) {
 }
 
 TEST(TripFile, ARouteWithoutFareDataRefusesTheTripAtItsReset) {
-    const Trip trip = model::parseTrip("00:00.000 reset 1 1\n00:05.000 forward\n# later\n01:00.000 reset 00007 1\n");
+    const Trip trip =
+        model::parseTrip("00:00.000 reset 1 1\n00:05.000 forward\n# later\n01:00.000 reset 00007 1\n");
     std::vector<QString> asked;
     auto onlyRouteOne = [&](const QString& route) {
         asked.push_back(route);

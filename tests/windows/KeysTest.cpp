@@ -1,5 +1,5 @@
-#include "ProgramFixture.h"
 #include "windows/Keys.h"
+#include "ProgramFixture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -48,14 +48,15 @@ TEST_F(Keys, EachKeyDoesWhatItsButtonDoesOnEitherWindow) {
         Qt::KeyboardModifiers mods;
         K kind;
     } cases[] = {
-        {Qt::Key_Right, Qt::NoModifier, K::Forward},     {Qt::Key_PageDown, Qt::NoModifier, K::Forward},
-        {Qt::Key_Left, Qt::NoModifier, K::Back},         {Qt::Key_PageUp, Qt::NoModifier, K::Back},
-        {Qt::Key_Delete, Qt::NoModifier, K::Clear},      {Qt::Key_N, Qt::NoModifier, K::LateNight},
-        {Qt::Key_Return, Qt::NoModifier, K::Reset},      {Qt::Key_Enter, Qt::KeypadModifier, K::Reset},
+        {Qt::Key_Right, Qt::NoModifier, K::Forward}, {Qt::Key_PageDown, Qt::NoModifier, K::Forward},
+        {Qt::Key_Left, Qt::NoModifier, K::Back},     {Qt::Key_PageUp, Qt::NoModifier, K::Back},
+        {Qt::Key_Delete, Qt::NoModifier, K::Clear},  {Qt::Key_N, Qt::NoModifier, K::LateNight},
+        {Qt::Key_Return, Qt::NoModifier, K::Reset},  {Qt::Key_Enter, Qt::KeypadModifier, K::Reset},
     };
     for (const Case& c : cases) {
         for (bool onConsole : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "key " << c.key << (onConsole ? " on the console" : " on the panel"));
+            SCOPED_TRACE(testing::Message()
+                         << "key " << c.key << (onConsole ? " on the console" : " on the panel"));
             // The same start for the key and for the click: route 3 at its second stop.
             auto run = [&](bool byKey) {
                 program.reset();
@@ -66,18 +67,22 @@ TEST_F(Keys, EachKeyDoesWhatItsButtonDoesOnEitherWindow) {
                 resetRoute3();
                 ctl().Command2_Click(1);
                 if (byKey) {
-                    press(onConsole ? static_cast<QWidget&>(ctl()) : static_cast<QWidget&>(panel()), c.key, c.mods);
+                    press(onConsole ? static_cast<QWidget&>(ctl()) : static_cast<QWidget&>(panel()), c.key,
+                          c.mods);
                 } else {
                     // The button the operator would click for it.
-                    QAbstractButton* button = c.kind == K::Forward   ? ctl().Command2[1]
-                                              : c.kind == K::Back    ? ctl().Command2[0]
-                                              : c.kind == K::Clear   ? ctl().Check1->button()
+                    QAbstractButton* button = c.kind == K::Forward     ? ctl().Command2[1]
+                                              : c.kind == K::Back      ? ctl().Command2[0]
+                                              : c.kind == K::Clear     ? ctl().Check1->button()
                                               : c.kind == K::LateNight ? ctl().Check2->button()
-                                                                     : ctl().Command1[0];
+                                                                       : ctl().Command1[0];
                     button->click();
                 }
-                return Seen{inputs,           data().CurrentRow,          ctl().Check1->value(),
-                            ctl().Check2->value(), ctl().Label2[0]->text() + "-" + ctl().Label2[2]->text(),
+                return Seen{inputs,
+                            data().CurrentRow,
+                            ctl().Check1->value(),
+                            ctl().Check2->value(),
+                            ctl().Label2[0]->text() + "-" + ctl().Label2[2]->text(),
                             stopName()};
             };
             const Seen clicked = run(false);
@@ -129,7 +134,8 @@ TEST_F(Keys, AKeyDoesNothingWhileItsButtonIsDisabled) {
     const QString readout = ctl().Label2[0]->text() + "-" + ctl().Label2[2]->text();
     inputs.clear();
     services->media.commands.clear();
-    for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, Qt::Key_N, Qt::Key_1, Qt::Key_Slash, Qt::Key_Asterisk})
+    for (int key :
+         {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return, Qt::Key_N, Qt::Key_1, Qt::Key_Slash, Qt::Key_Asterisk})
         press(ctl(), key);
     EXPECT_TRUE(inputs.empty());
     EXPECT_EQ(data().CurrentRow, 0);
@@ -188,7 +194,8 @@ TEST_F(Keys, TheConsoleTooltipsNameTheKeys) {
         {ctl().CommandButton1[11], "区間（キー：*）"},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(c.widget->toolTip().contains(QString::fromUtf8(c.has))) << c.widget->toolTip().toStdString();
+        EXPECT_TRUE(c.widget->toolTip().contains(QString::fromUtf8(c.has)))
+            << c.widget->toolTip().toStdString();
 }
 
 } // namespace

@@ -115,7 +115,8 @@ TEST_F(PanelScale, ThePanelItselfShowsSquareDotsAndSharpSegmentsAtTwiceAndThreeT
         const QRgb lit = platform::toRgb(c1.DegitForeColor()), back = platform::toRgb(c1.BackColor());
         const QPoint origin = QPoint(49, 192) * z;
         const QPoint a = sp.samplePoint(2, elements::SevenSegmentPainter::A);
-        const int top = static_cast<int>(sp.segmentPolygon(elements::SevenSegmentPainter::A).boundingRect().top());
+        const int top =
+            static_cast<int>(sp.segmentPolygon(elements::SevenSegmentPainter::A).boundingRect().top());
         const int x = origin.x() + a.x() * z + z / 2;
         EXPECT_EQ(shot.pixel(x, origin.y() + top * z - 1), back);
         for (int y = top * z; y <= a.y() * z; ++y)
@@ -136,7 +137,8 @@ TEST_F(PanelScale, TheMenuSetsScaleAndOnTopAndAStartKeepsThem) {
     EXPECT_TRUE(menu.scaleAction(2)->isChecked());
     EXPECT_FALSE(menu.scaleAction(0)->isChecked());
     EXPECT_TRUE(menu.onTopAction()->isChecked());
-    EXPECT_EQ(read(viewFile()).split('\n').mid(1, 3), (QList<QByteArray>{"scale=2", "on-top=1", "countdown=0"}));
+    EXPECT_EQ(read(viewFile()).split('\n').mid(1, 3),
+              (QList<QByteArray>{"scale=2", "on-top=1", "countdown=0"}));
 
     // The next start shows the panel the same way.
     program.reset();
@@ -188,7 +190,8 @@ TEST_F(PanelScale, TheConsoleMenuOpensOnTheConsoleButNotOnADigitList) {
     QContextMenuEvent onList(QContextMenuEvent::Mouse, QPoint(3, 3), list->mapToGlobal(QPoint(3, 3)));
     QCoreApplication::sendEvent(list, &onList);
     EXPECT_FALSE(menu->isVisible());
-    QContextMenuEvent onFrame(QContextMenuEvent::Mouse, QPoint(60, 150), ctl().Frame1[0]->mapToGlobal(QPoint(60, 150)));
+    QContextMenuEvent onFrame(QContextMenuEvent::Mouse, QPoint(60, 150),
+                              ctl().Frame1[0]->mapToGlobal(QPoint(60, 150)));
     QCoreApplication::sendEvent(ctl().Frame1[0], &onFrame);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->startRecordingAction()->isEnabled());

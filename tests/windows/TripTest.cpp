@@ -32,8 +32,8 @@ class Trip : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         writeRoute("5", makeRoute(8));
-        writeFile(QStringLiteral("5tp.csv"),
-                  platform::Cp932::encode(QStringLiteral("次は停留所2です,1,1\r\n停留所3に止まります,0,2\r\n")));
+        writeFile(QStringLiteral("5tp.csv"), platform::Cp932::encode(QStringLiteral(
+                                                 "次は停留所2です,1,1\r\n停留所3に止まります,0,2\r\n")));
         configure();
         tripPath = services->dir.filePath(QStringLiteral("trip.txt"));
     }
@@ -146,11 +146,13 @@ TEST_F(Trip, AReplayShowsTheSameStopsAndSendsTheSameCommandsAtTheRecordedTimes) 
     for (const QString& l : fileLines())
         if (!l.startsWith(QLatin1Char('#'))) actions << l;
     const QStringList expected = {
-        "00:00.000  backlight off", "00:00.000  latenight off", "00:00.500  key route",  "00:00.800  key 5",
-        "00:01.100  key section",   "00:01.300  key 1",         "00:02.000  reset 5 1",  "00:06.000  forward",
-        "00:08.250  announce next", "00:09.000  latenight on",  "00:10.000  forward",    "00:11.000  announce next",
-        "00:11.500  announce stop", "00:12.000  clear",         "00:13.000  release",    "00:13.500  backlight on2",
-        "00:14.000  back",          "00:15.000  digit section 3 0", "00:15.100  announce back",
+        "00:00.000  backlight off", "00:00.000  latenight off", "00:00.500  key route",
+        "00:00.800  key 5",         "00:01.100  key section",   "00:01.300  key 1",
+        "00:02.000  reset 5 1",     "00:06.000  forward",       "00:08.250  announce next",
+        "00:09.000  latenight on",  "00:10.000  forward",       "00:11.000  announce next",
+        "00:11.500  announce stop", "00:12.000  clear",         "00:13.000  release",
+        "00:13.500  backlight on2", "00:14.000  back",          "00:15.000  digit section 3 0",
+        "00:15.100  announce back",
     };
     EXPECT_EQ(actions, expected);
     EXPECT_EQ(fileLines().last(), QStringLiteral("# 記録停止 00:16.000"));
@@ -275,9 +277,10 @@ TEST_F(Trip, RecordingWritesEachActionAtOnceAndNotesResetsWithoutData) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(lines.mid(lines.size() - 4), (QStringList{"00:00.000  key route", "00:00.000  key 9",
-                                                       "# 00:00.000  reset 9 -  （運賃データがなかったため再生しません）",
-                                                       "00:00.000  digit route 1 3"}));
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{"00:00.000  key route", "00:00.000  key 9",
+                           "# 00:00.000  reset 9 -  （運賃データがなかったため再生しません）",
+                           "00:00.000  digit route 1 3"}));
     program->recorder().stop(false);
     // The file plays: the noted reset is a comment.
     const model::Trip trip = model::parseTrip([&] {
