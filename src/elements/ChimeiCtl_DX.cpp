@@ -75,6 +75,7 @@ struct ChimeiCtl_DX::Impl {
     QEventLoop* loop = nullptr;
     QTimer* timer = nullptr;
     std::function<void()> hook;
+    qreal zoom = 1.0;
     // Lets a loop or a SetChimei that outlives the element (it was deleted by a
     // handler running inside them) return without touching it.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -554,6 +555,15 @@ const RasterState& ChimeiCtl_DX::rasterState() const {
 void ChimeiCtl_DX::setScrollIterationHook(std::function<void()> hook) {
     d->hook = std::move(hook);
 }
+void ChimeiCtl_DX::setZoom(qreal zoom) {
+    if (!(zoom > 0.0) || zoom == d->zoom) return;
+    d->zoom = zoom;
+    resize(qRound(kElementWidth * zoom), qRound(kElementHeight * zoom));
+    update();
+}
+qreal ChimeiCtl_DX::zoom() const {
+    return d->zoom;
+}
 
 namespace {
 
@@ -595,6 +605,12 @@ QImage ChimeiCtl_DX::visibleImage() const {
 
 void ChimeiCtl_DX::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (d->zoom != 1.0) {
+        // The gaps and the strip are laid out in logical pixels; the painter's
+        // nearest-pixel scaling turns each into whole blocks of the screen.
+        p.fillRect(rect(), QColor::fromRgb(platform::toRgb(d->p.BackColor)));
+        p.scale(d->zoom, d->zoom);
+    }
     paintFrame(p, d->area, d->areaLeft, platform::toRgb(d->p.BackColor));
 }
 

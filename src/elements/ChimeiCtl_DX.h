@@ -99,6 +99,13 @@ class ChimeiCtl_DX : public QWidget {
     // moves the fake clock and drives the line round by round.
     void setScrollIterationHook(std::function<void()> hook);
 
+    // The display shown larger: its window is 432 x 56 times zoom, and every
+    // logical pixel of the display area becomes a zoom x zoom block of the
+    // screen, so a 2 x 2 dot stays one sharp square (4 x 4 at 2, 6 x 6 at 3).
+    // The persistent image, the layout and the scroll stay in logical pixels.
+    void setZoom(qreal zoom);
+    qreal zoom() const;
+
   protected:
     void paintEvent(QPaintEvent*) override;
 

@@ -98,7 +98,23 @@ void M_Degit::setBackColor(uint32_t c) {
 }
 
 void M_Degit::resizeToClass() {
-    resize(keta_ * SevenSegmentPainter::digitWidth(degitSize_), SevenSegmentPainter::digitHeight(degitSize_));
+    const QSize logical(keta_ * SevenSegmentPainter::digitWidth(degitSize_),
+                        SevenSegmentPainter::digitHeight(degitSize_));
+    resize(zoom_ == 1.0 ? logical : QSize(qRound(logical.width() * zoom_), qRound(logical.height() * zoom_)));
+}
+
+QSize M_Degit::logicalSize() const {
+    if (zoom_ == 1.0) return size();
+    return QSize(qRound(width() / zoom_), qRound(height() / zoom_));
+}
+
+void M_Degit::setZoom(qreal zoom) {
+    if (!(zoom > 0.0) || zoom == zoom_) return;
+    const QSize logical = logicalSize();
+    zoom_ = zoom;
+    // The picture itself does not change: only the size it is painted at.
+    resize(qRound(logical.width() * zoom), qRound(logical.height() * zoom));
+    update();
 }
 
 const SevenSegmentPainter& M_Degit::segmentPainter() const {
@@ -169,7 +185,8 @@ QString M_Degit::layoutText(const DegitValue& value) const {
 
 void M_Degit::DrawDegit(const DegitValue& value, uint32_t unlit, uint32_t lit) {
     const QString text = layoutText(value);
-    const QSize sz = size().expandedTo(QSize(1, 1));
+    const QSize logical = logicalSize();
+    const QSize sz = logical.expandedTo(QSize(1, 1));
     if (surface_.size() != sz) surface_ = QImage(sz, QImage::Format_RGB32);
 
     // The painter of this size class and look: its cell pitch is the class's
@@ -183,10 +200,10 @@ void M_Degit::DrawDegit(const DegitValue& value, uint32_t unlit, uint32_t lit) {
     pic.lit = platform::toQColor(lit);
     // Cells past the right edge cannot be seen (a stored Keta may exceed the
     // layout's width); they are not drawn.
-    pic.cells = std::clamp<int>(keta_, 0, width() / painter.pitch() + 1);
+    pic.cells = std::clamp<int>(keta_, 0, logical.width() / painter.pitch() + 1);
     pic.text = shown_;
     // Right-aligned: characters beyond Keta are cut off at the left edge.
-    pic.litX = width() - painter.textWidth(shown_);
+    pic.litX = logical.width() - painter.textWidth(shown_);
     pic.painter = &painter;
     picture_ = pic;
     // The segments are rasterized when the surface is next looked at or
@@ -211,7 +228,7 @@ void M_Degit::rasterize() const {
 }
 
 void M_Degit::clearToBackground() {
-    const QSize sz = size().expandedTo(QSize(1, 1));
+    const QSize sz = logicalSize().expandedTo(QSize(1, 1));
     if (surface_.size() != sz) surface_ = QImage(sz, QImage::Format_RGB32);
     picture_ = Picture{};
     picture_.back = platform::toQColor(backColor_);
@@ -222,7 +239,7 @@ void M_Degit::clearToBackground() {
 }
 
 void M_Degit::resizeEvent(QResizeEvent*) {
-    if (surface_.size() == size()) return;
+    if (surface_.size() == logicalSize()) return;
     // The surface always has the element's size; a drawn element draws its
     // current value again at the new size.
     if (drawnBySetter_)
@@ -237,15 +254,24 @@ void M_Degit::paintEvent(QPaintEvent*) {
     // element is grabbed), not the widget the painter was opened on.
     const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
     const qreal density = target ? target->devicePixelRatioF() : devicePixelRatioF();
-    if (density == 1.0 || !picture_.painter) {
+    if (!picture_.painter) {
+        // Only the background: the same at any size.
+        if (zoom_ == 1.0)
+            p.drawImage(0, 0, surface());
+        else
+            p.fillRect(rect(), picture_.back);
+        return;
+    }
+    if (density == 1.0 && zoom_ == 1.0) {
         p.drawImage(0, 0, surface());
         return;
     }
-    // On a denser screen the last picture is drawn again at the device's
-    // resolution (the painter scales the logical geometry) rather than the
-    // logical image blown up.
+    // On a denser screen, or enlarged, the last picture is drawn again at the
+    // device's resolution (the painter scales the logical geometry) rather
+    // than the logical image blown up.
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillRect(rect(), picture_.back);
+    p.scale(zoom_, zoom_);
     picture_.painter->drawRow(p, picture_.cells, picture_.unlit, picture_.text, picture_.litX, picture_.lit);
 }
 

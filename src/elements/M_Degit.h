@@ -74,6 +74,15 @@ class M_Degit : public QWidget {
     // find where each segment of each position lies.
     const SevenSegmentPainter& segmentPainter() const;
 
+    // The element shown larger: its window is the logical size times zoom,
+    // and each paint draws the segments again at that size, so they stay
+    // sharp polygons. Every property, the persistent image and the layout stay
+    // in logical pixels. 1 unless the panel is shown enlarged.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return zoom_; }
+    // The element's size in its own logical pixels (its window's size / zoom).
+    QSize logicalSize() const;
+
   signals:
     void DblClick();
 
@@ -116,6 +125,7 @@ class M_Degit : public QWidget {
     QString shown_;
     Picture picture_;
     bool drawnBySetter_ = false;
+    qreal zoom_ = 1.0;
 };
 
 } // namespace elements

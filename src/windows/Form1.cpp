@@ -2,15 +2,19 @@
 
 #include "platform/Fonts.h"
 #include "platform/Services.h"
+#include "windows/PanelMenu.h"
 #include "windows/PanelPicture.h"
 #include "windows/Program.h"
 #include "windows/WindowPlace.h"
 #include "windows/frmCtl.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace windows {
 
@@ -82,6 +86,78 @@ Form1::Form1(Program& program) : QWidget(nullptr), program_(program) {
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
+
+    menu_ = new PanelMenu(program_, this);
+}
+
+QRect Form1::scaled(const QRect& logical) const {
+    if (scale_ == 1.0) return logical;
+    // Both edges scaled and rounded, so neighbours keep meeting where they met.
+    const int left = qRound(logical.x() * scale_), top = qRound(logical.y() * scale_);
+    const int right = qRound((logical.x() + logical.width()) * scale_);
+    const int bottom = qRound((logical.y() + logical.height()) * scale_);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void Form1::setScale(double scale) {
+    if (std::find(Scales.begin(), Scales.end(), scale) == Scales.end()) scale = 1.0;
+    if (scale == scale_) return;
+    const double previous = scale_;
+    scale_ = scale;
+    setFixedSize(scaled(QRect(0, 0, Width, Height)).size());
+    ChimeiCtl->setZoom(scale);
+    ChimeiCtl->setGeometry(scaled(QRect(122, 24, 432, 56)));
+    for (int i = 0; i < 2; ++i) {
+        TimeDegit[i]->setZoom(scale);
+        TimeDegit[i]->setGeometry(scaled(QRect(i == 0 ? 472 : 513, 94, 34, 26)));
+    }
+    for (int c = 1; c <= 30; ++c) {
+        Degit[c]->setZoom(scale);
+        Degit[c]->setGeometry(scaled(fareCellRect(c)));
+        // The labels' type grows with them; whatever typeface the options gave
+        // them is kept.
+        QFont f = lblSeiriNum[c]->font();
+        if (f.pixelSize() > 0)
+            f.setPixelSize(qRound(f.pixelSize() / previous * scale));
+        else
+            f.setPointSizeF(f.pointSizeF() / previous * scale);
+        lblSeiriNum[c]->setFont(f);
+        lblSeiriNum[c]->setGeometry(scaled(ticketLabelRect(c)));
+    }
+    if (outlined_) applyOutline();
+    update();
+}
+
+void Form1::applyOutline() {
+    // The rectangle (0, 0)-(width, height) with a 3 x 3 corner ellipse: about a
+    // pixel is cut off at each corner, a block of that pixel's size when enlarged.
+    const QRect all = scaled(QRect(0, 0, Width, Height));
+    QRegion shape(all);
+    const QRect corners[] = {QRect(0, 0, 1, 1), QRect(Width - 1, 0, 1, 1), QRect(0, Height - 1, 1, 1),
+                             QRect(Width - 1, Height - 1, 1, 1)};
+    for (const QRect& corner : corners)
+        shape -= QRegion(scaled(corner));
+    setMask(shape);
+    outlined_ = true;
+}
+
+void Form1::setStaysOnTop(bool on) {
+    if (on == staysOnTop_) return;
+    staysOnTop_ = on;
+    const bool wasVisible = isVisible();
+    const QPoint at = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing a window's flags may hide it; it comes back where it was,
+    // without taking the focus from the console.
+    if (wasVisible && !isVisible()) {
+        move(at);
+        show();
+    }
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* e) {
+    menu_->popup(e->globalPos());
+    e->accept();
 }
 
 void Form1::setPicture(const QImage& picture) {
@@ -94,13 +170,25 @@ void Form1::paintEvent(QPaintEvent*) {
     // Where the picture does not reach, the window's own grey shows.
     p.fillRect(rect(), palette().color(QPalette::Window));
     if (picture_.isNull()) return;
-    // The built-in face is drawn again at the screen's density, so its print
-    // stays sharp; a picture from a file is shown as it is.
-    const qreal ratio = devicePixelRatioF();
-    if (ratio > 1.0 && picture_.cacheKey() == BuiltInPanelPicture().cacheKey())
-        p.drawImage(0, 0, BuiltInPanelPicture(ratio));
-    else
-        p.drawImage(0, 0, picture_);
+    // The built-in face is drawn again at the screen's density and the scale,
+    // so its print stays sharp; a picture from a file is shown as it is,
+    // enlarged by whole pixels where the scale is whole.
+    const qreal ratio = devicePixelRatioF() * scale_;
+    const bool builtIn = picture_.cacheKey() == BuiltInPanelPicture().cacheKey();
+    if (scale_ == 1.0) {
+        if (ratio > 1.0 && builtIn)
+            p.drawImage(0, 0, BuiltInPanelPicture(ratio));
+        else
+            p.drawImage(0, 0, picture_);
+        return;
+    }
+    const QRectF target(0, 0, picture_.width() * scale_, picture_.height() * scale_);
+    if (builtIn) {
+        p.drawImage(target, BuiltInPanelPicture(ratio));
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != std::floor(scale_));
+        p.drawImage(target, picture_);
+    }
 }
 
 void Form1::mousePressEvent(QMouseEvent* e) {

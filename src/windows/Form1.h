@@ -14,6 +14,7 @@
 namespace windows {
 
 class Program;
+class PanelMenu;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -52,17 +53,41 @@ class Form1 : public QWidget {
     // that cannot move windows).
     int dragsStarted() const { return dragsStarted_; }
 
+    // The panel shown larger: the window, every element and the outline are
+    // drawn at this scale, sharp (each element draws itself again at the size,
+    // the built-in face is drawn again too). Layout stays in the logical
+    // 621 x 319 pixels. One of Scales; anything else is taken as 1.
+    static constexpr std::array<double, 4> Scales{1.0, 1.5, 2.0, 3.0};
+    double scale() const { return scale_; }
+    void setScale(double scale);
+    // A rectangle of the logical layout, where it lies on the window.
+    QRect scaled(const QRect& logical) const;
+    // Kept in front of other windows (the window system's "always on top").
+    bool staysOnTop() const { return staysOnTop_; }
+    void setStaysOnTop(bool on);
+    // The slightly rounded outline: about a pixel cut off at each corner, as
+    // large as the scale makes a pixel.
+    void applyOutline();
+    // The right button's menu (scale, on top, the console).
+    PanelMenu* menu() const { return menu_; }
+
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     // The panel has no close of its own: a window system's close request
     // (Alt+F4, a task bar's "Close") is the console's confirmed quit.
     void closeEvent(QCloseEvent*) override;
+    // The right button, which the panel leaves otherwise unused, opens its menu.
+    void contextMenuEvent(QContextMenuEvent*) override;
 
   private:
     Program& program_;
     QImage picture_;
     int dragsStarted_ = 0;
+    double scale_ = 1.0;
+    bool staysOnTop_ = false;
+    bool outlined_ = false;
+    PanelMenu* menu_ = nullptr;
 };
 
 // Cell c (1..30): its grid place.

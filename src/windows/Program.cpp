@@ -1,5 +1,8 @@
 #include "windows/Program.h"
 
+#include "platform/Services.h"
+#include "windows/TripPlayer.h"
+#include "windows/TripRecorder.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 #include "windows/mdlIniIoEx.h"
@@ -11,9 +14,16 @@ namespace windows {
 Program::Program() : ini_(std::make_unique<mdlIniIoEx>(*this)) {
     form1_ = std::make_unique<Form1>(*this);
     frmCtl_ = std::make_unique<windows::frmCtl>(*this);
+    recorder_ = std::make_unique<TripRecorder>(*this);
+    player_ = std::make_unique<TripPlayer>(*this);
+    frmCtl_->onOperatorInput = [this](const model::TripAction& a) { recorder_->note(a); };
+    recorder_->onStateChanged = [this] { showTripState(); };
+    player_->onStateChanged = [this] { showTripState(); };
 }
 
 Program::~Program() {
+    player_.reset();
+    recorder_.reset();
     // A scroll loop still running would otherwise outlive its window.
     if (form1_) form1_->ChimeiCtl->stopScrolling();
     frmOption_.reset();
@@ -30,7 +40,52 @@ model::FormInfo& Program::formInfo() {
     return ini_->records().form;
 }
 
+void Program::applyViewPrefs() {
+    const platform::AppLocation& at = platform::services().location;
+    viewPrefs_ = readViewPrefs(viewPrefsPath(at.directory, at.baseName));
+    form1_->setScale(viewPrefs_.scale);
+    form1_->setStaysOnTop(viewPrefs_.onTop);
+}
+
+void Program::saveViewPrefs() {
+    const platform::AppLocation& at = platform::services().location;
+    // A choice that cannot be kept still applies for this run.
+    writeViewPrefs(viewPrefsPath(at.directory, at.baseName), viewPrefs_);
+}
+
+void Program::setPanelScale(double scale) {
+    form1_->setScale(scale);
+    viewPrefs_.scale = form1_->scale();
+    saveViewPrefs();
+}
+
+void Program::setPanelOnTop(bool on) {
+    form1_->setStaysOnTop(on);
+    viewPrefs_.onTop = on;
+    saveViewPrefs();
+}
+
+void Program::setReplayCountdown(bool on) {
+    viewPrefs_.countdown = on;
+    saveViewPrefs();
+}
+
+void Program::showConsole() {
+    frmCtl_->showNormal();
+    frmCtl_->raise();
+    frmCtl_->activateWindow();
+}
+
+void Program::showTripState() {
+    QString title = QStringLiteral("集中操作盤");
+    if (recorder_ && recorder_->recording()) title += QStringLiteral(" [記録中]");
+    if (player_ && player_->active()) title += QStringLiteral(" [再生中]");
+    frmCtl_->setWindowTitle(title);
+}
+
 void Program::endProgram() {
+    if (player_) player_->stop();
+    if (recorder_) recorder_->stop(false);
     form1_->ChimeiCtl->stopScrolling();
     if (frmOption_) frmOption_->hide();
     frmCtl_->hide();

@@ -6,6 +6,7 @@
 #include "sound/mdlM_Tape.h"
 #include "windows/Form1.h"
 #include "windows/Options.h"
+#include "windows/ViewPrefs.h"
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@ namespace windows {
 class frmCtl;
 class frmOption;
 class mdlIniIoEx;
+class TripRecorder;
+class TripPlayer;
 
 class Program {
   public:
@@ -48,11 +51,28 @@ class Program {
         if (onStartupStep) onStartupStep(name);
     }
 
+    // Recording the operator's actions into a trip file, and replaying one.
+    TripRecorder& recorder() { return *recorder_; }
+    TripPlayer& player() { return *player_; }
+
+    // How the panel is shown and how a replay starts, kept in a file of their
+    // own beside the settings file. Each change is applied and written at once.
+    const ViewPrefs& viewPrefs() const { return viewPrefs_; }
+    void setPanelScale(double scale);
+    void setPanelOnTop(bool on);
+    void setReplayCountdown(bool on);
+    // Brings the console back in front (from under other windows, or minimised).
+    void showConsole();
+
     // Ends the program at once, without further events of any window.
     void endProgram();
     std::function<void()> onEnd;
 
   private:
+    void applyViewPrefs();
+    void saveViewPrefs();
+    // The console's caption says when a recording or a replay runs.
+    void showTripState();
     model::DataIo dataIo_;
     Options options_{*this};
     sound::mdlM_Tape tape_;
@@ -60,6 +80,9 @@ class Program {
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<windows::frmCtl> frmCtl_;
     std::unique_ptr<windows::frmOption> frmOption_;
+    std::unique_ptr<TripRecorder> recorder_;
+    std::unique_ptr<TripPlayer> player_;
+    ViewPrefs viewPrefs_;
 };
 
 } // namespace windows

@@ -7,11 +7,11 @@
 #include "windows/mdlIniIoEx.h"
 #include "windows/mdlPanelModel.h"
 
-#include <QRegion>
-
 namespace windows {
 
 void Program::start() {
+    // The panel's size and stacking are settled before it is first shown.
+    applyViewPrefs();
     form1_->Form_Load();
 }
 
@@ -44,13 +44,7 @@ void Form1::Form_Load() {
     p.startupStep("MoveConsole");
     ctl.placeAtBottomRight();
     p.startupStep("RoundOutline");
-    // The rectangle (0, 0)-(width, height) with a 3 x 3 corner ellipse: about a
-    // pixel is cut off at each corner.
-    QRegion shape(0, 0, width(), height());
-    for (QPoint corner :
-         {QPoint(0, 0), QPoint(width() - 1, 0), QPoint(0, height() - 1), QPoint(width() - 1, height() - 1)})
-        shape -= QRegion(corner.x(), corner.y(), 1, 1);
-    setMask(shape);
+    applyOutline();
     p.startupStep("Repaint");
     repaint();
     p.startupStep("LoadSettings");

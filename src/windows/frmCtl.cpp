@@ -6,6 +6,8 @@
 #include "platform/Services.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Form1.h"
+#include "windows/Keys.h"
+#include "windows/PanelMenu.h"
 #include "windows/Program.h"
 #include "windows/WindowPlace.h"
 #include "windows/frmOption.h"
@@ -42,6 +44,8 @@ frmCtl::frmCtl(Program& program) : QWidget(nullptr), program_(program) {
     setFixedSize(ClosedWidth, ClientHeight);
     buildEntryFrames();
     buildRightSide();
+    installOperatorKeys(*this, *program_.form1());
+    installConsoleMenu(*this, program_);
 }
 
 void frmCtl::buildEntryFrames() {
@@ -75,7 +79,10 @@ void frmCtl::buildEntryFrames() {
         List2[i] = new DigitList(lf);
         place(List2[i], 6 + 13 * i, 61, 31, 21);
         List2[i]->raise(); // each lies above the previous one
-        connect(List2[i], &platform::ListBox::Click, this, [this, i] { List2_Click(i); });
+        connect(List2[i], &platform::ListBox::Click, this, [this, i] {
+            operatorInput(model::TripAction::routeDigit(i, List2[i]->listIndex()));
+            List2_Click(i);
+        });
     }
     Picture1 = new PictureBox(lf);
     Picture1->setBackColor(0x000000);
@@ -85,7 +92,10 @@ void frmCtl::buildEntryFrames() {
         List3[i] = new DigitList(lf);
         place(List3[i], 82 + 16 * i, 61, 15, 21);
         List3[i]->raise();
-        connect(List3[i], &platform::ListBox::Click, this, [this, i] { List3_Click(i); });
+        connect(List3[i], &platform::ListBox::Click, this, [this, i] {
+            operatorInput(model::TripAction::sectionDigit(i, List3[i]->listIndex()));
+            List3_Click(i);
+        });
     }
     Command1[0] = new CommandButton(QStringLiteral("リセット"), lf);
     place(Command1[0], 7, 97, 123, 21);
@@ -130,13 +140,20 @@ void frmCtl::buildEntryFrames() {
         place(b, k.x, k.y, 30, k.h);
         CommandButton1[static_cast<size_t>(k.index)] = b;
         const int idx = k.index;
-        connect(b, &QPushButton::clicked, this, [this, idx] { CommandButton1_Click(idx); });
+        connect(b, &QPushButton::clicked, this, [this, idx] {
+            operatorInput(model::TripAction::key(idx));
+            CommandButton1_Click(idx);
+        });
     }
     Command1[1] = new CommandButton(QStringLiteral("リセット"), kf);
     place(Command1[1], 22, 150, 92, 21);
 
     for (int i = 0; i < 2; ++i)
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
+            const auto [route, section] = enteredEntry(i);
+            operatorInput(model::TripAction::reset(route, section));
+            Command1_Click(i);
+        });
 
     // The list frame starts in front.
     Frame1[1]->stackUnder(Frame1[0]);
@@ -148,7 +165,11 @@ void frmCtl::buildRightSide() {
     Check1 = new CheckBox(QStringLiteral("表示消去"), CheckBox::Look::ToggleButton, this);
     place(Check1, 142, 5, 85, 25);
     Check1->setEnabled(false);
-    connect(Check1, &CheckBox::Click, this, [this] { Check1_Click(); });
+    connect(Check1, &CheckBox::Click, this, [this] {
+        operatorInput(model::TripAction::simple(Check1->value() == 1 ? model::TripAction::Kind::Clear
+                                                                     : model::TripAction::Kind::Release));
+        Check1_Click();
+    });
 
     const char* stepCaptions[] = {"データ\n戻し", "データ\n送り"};
     const int stepX[] = {138, 182}, stepW[] = {43, 46};
@@ -158,7 +179,11 @@ void frmCtl::buildRightSide() {
         platform::setForeColor(Command2[i], 0x000000);
         place(Command2[i], stepX[i], 33, stepW[i], 50);
         Command2[i]->setEnabled(false);
-        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] {
+            operatorInput(model::TripAction::simple(i == 1 ? model::TripAction::Kind::Forward
+                                                           : model::TripAction::Kind::Back));
+            Command2_Click(i);
+        });
     }
 
     grpM_Tape = new Frame(QStringLiteral("音合使用不可"), this);
@@ -175,9 +200,18 @@ void frmCtl::buildRightSide() {
     place(cmdTapeNext, 44, 15, 38, 46);
     place(cmdTapeStop, 5, 62, 39, 20);
     place(cmdTapeSet, 44, 62, 38, 20);
-    connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
-    connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
-    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
+    connect(cmdTapeNext, &QPushButton::clicked, this, [this] {
+        operatorInput(model::TripAction::simple(model::TripAction::Kind::AnnounceNext));
+        cmdTapeNext_Click();
+    });
+    connect(cmdTapeBack, &QPushButton::clicked, this, [this] {
+        operatorInput(model::TripAction::simple(model::TripAction::Kind::AnnounceBack));
+        cmdTapeBack_Click();
+    });
+    connect(cmdTapeStop, &QPushButton::clicked, this, [this] {
+        operatorInput(model::TripAction::simple(model::TripAction::Kind::AnnounceStop));
+        cmdTapeStop_Click();
+    });
     connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
     for (QWidget* w : {static_cast<QWidget*>(cmdTapeBack), static_cast<QWidget*>(cmdTapeNext),
                        static_cast<QWidget*>(cmdTapeStop), static_cast<QWidget*>(cmdTapeSet)})
@@ -196,7 +230,10 @@ void frmCtl::buildRightSide() {
             new OptionButton(QString::fromLatin1(lights[i]), OptionButton::Look::ToggleButton, Frame2);
         platform::setForeColor(Option4[i]->button(), lightText[i]);
         place(Option4[i], lightX[i], 22, 34, 22);
-        connect(Option4[i], &OptionButton::Click, this, [this, i] { Option4_Click(i); });
+        connect(Option4[i], &OptionButton::Click, this, [this, i] {
+            operatorInput(model::TripAction::backlight(i));
+            Option4_Click(i);
+        });
     }
     // Selected at load without applying anything yet: the start-up applies it.
     Option4[0]->blockSignals(true);
@@ -230,6 +267,9 @@ void frmCtl::buildRightSide() {
     Check2->setFaceColor(0x00800000);
     platform::setForeColor(Check2->button(), 0x00C0FFFF);
     place(Check2, 7, 75, 101, 18);
+    // Read by the stop display; the change itself is an operator action.
+    connect(Check2, &CheckBox::Click, this,
+            [this] { operatorInput(model::TripAction::lateNight(Check2->value() == 1)); });
 
     Command4 = new CommandButton(QStringLiteral("設定..."), this);
     place(Command4, 230, 150, 56, 20);

@@ -5,6 +5,7 @@
 // live beside this file, one file a concern: frmCtl_Reset, frmCtl_Display,
 // frmCtl_Stepping, frmCtl_Entry, frmCtl_Backlight; the window and its
 // lifecycle in frmCtl.cpp.
+#include "model/TripFile.h"
 #include "platform/Controls.h"
 #include "sound/mdlM_Tape.h"
 #include "windows/CornerKeeper.h"
@@ -12,6 +13,8 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <utility>
 
 class QMenu;
 class QAction;
@@ -138,6 +141,17 @@ class frmCtl : public QWidget {
 
     // Which frame is in front (the other is hidden behind it).
     int frontEntryFrame() const { return front_; }
+
+    // The route and section that frame Index's リセット reads: the selected
+    // digits of the lists, or what was typed on the keypad.
+    std::pair<QString, QString> enteredEntry(int Index) const;
+    // Every operator action on the console's controls is told here just
+    // before its handler runs (the trip recorder listens). Keys and replays
+    // work the same controls, so their actions are told too.
+    std::function<void(const model::TripAction&)> onOperatorInput;
+    void operatorInput(const model::TripAction& action) {
+        if (onOperatorInput) onOperatorInput(action);
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

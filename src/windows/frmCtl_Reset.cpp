@@ -21,13 +21,16 @@ QString joinedSelection(const auto& lists) {
 
 } // namespace
 
-void frmCtl::Command1_Click(int Index) {
+std::pair<QString, QString> frmCtl::enteredEntry(int Index) const {
     // The keypad's リセット takes what was typed on the keypad, the list frame's
     // the selected digits.
-    if (Index == 1)
-        resetRoute(keypadRoute_, keypadSection_);
-    else
-        resetRoute(joinedSelection(List2), joinedSelection(List3));
+    if (Index == 1) return {keypadRoute_, keypadSection_};
+    return {joinedSelection(List2), joinedSelection(List3)};
+}
+
+void frmCtl::Command1_Click(int Index) {
+    const auto [route, section] = enteredEntry(Index);
+    resetRoute(route, section);
 }
 
 void frmCtl::resetRoute(const QString& routeText, const QString& sectionText) {

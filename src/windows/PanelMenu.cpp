@@ -1,0 +1,100 @@
+#include "windows/PanelMenu.h"
+
+#include "windows/DigitList.h"
+#include "windows/Form1.h"
+#include "windows/Program.h"
+#include "windows/TripPlayer.h"
+#include "windows/TripRecorder.h"
+#include "windows/frmCtl.h"
+
+#include <QActionGroup>
+
+namespace windows {
+
+namespace {
+
+QString scaleCaption(double s) {
+    return QStringLiteral("×") + QString::number(s);
+}
+
+} // namespace
+
+PanelMenu::PanelMenu(Program& program, QWidget* parent) : QMenu(parent), program_(program) {
+    QMenu* zoom = addMenu(QStringLiteral("拡大"));
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (size_t i = 0; i < Form1::Scales.size(); ++i) {
+        const double s = Form1::Scales[i];
+        QAction* a = zoom->addAction(scaleCaption(s));
+        a->setCheckable(true);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, s] {
+            program_.setPanelScale(s);
+            sync();
+        });
+        scales_[i] = a;
+    }
+    onTop_ = addAction(QStringLiteral("常に手前に表示"));
+    onTop_->setCheckable(true);
+    // The panel's state decides, so an item shown before a change elsewhere
+    // still does what its check mark says.
+    connect(onTop_, &QAction::triggered, this, [this] {
+        program_.setPanelOnTop(!program_.form1()->staysOnTop());
+        sync();
+    });
+    addSeparator();
+    showConsole_ = addAction(QStringLiteral("コンソールを表示"));
+    connect(showConsole_, &QAction::triggered, this, [this] { program_.showConsole(); });
+    connect(this, &QMenu::aboutToShow, this, &PanelMenu::sync);
+    sync();
+}
+
+void PanelMenu::sync() {
+    const Form1* panel = program_.form1();
+    if (!panel) return;
+    for (size_t i = 0; i < Form1::Scales.size(); ++i)
+        scales_[i]->setChecked(Form1::Scales[i] == panel->scale());
+    onTop_->setChecked(panel->staysOnTop());
+}
+
+ConsoleMenu::ConsoleMenu(Program& program, QWidget* parent) : QMenu(parent), program_(program) {
+    startRecording_ = addAction(QStringLiteral("記録開始"));
+    connect(startRecording_, &QAction::triggered, this, [this] { program_.recorder().start(); });
+    stopRecording_ = addAction(QStringLiteral("記録停止"));
+    connect(stopRecording_, &QAction::triggered, this, [this] { program_.recorder().stop(); });
+    addSeparator();
+    play_ = addAction(QStringLiteral("再生..."));
+    connect(play_, &QAction::triggered, this, [this] { program_.player().choose(); });
+    stopPlaying_ = addAction(QStringLiteral("再生を止める"));
+    connect(stopPlaying_, &QAction::triggered, this, [this] { program_.player().stop(); });
+    countdown_ = addAction(QStringLiteral("再生前にカウントダウン（3, 2, 1）"));
+    countdown_->setCheckable(true);
+    connect(countdown_, &QAction::triggered, this, [this] {
+        program_.setReplayCountdown(!program_.viewPrefs().countdown);
+        sync();
+    });
+    connect(this, &QMenu::aboutToShow, this, &ConsoleMenu::sync);
+}
+
+void ConsoleMenu::sync() {
+    const bool recording = program_.recorder().recording();
+    const bool playing = program_.player().active();
+    startRecording_->setEnabled(!recording);
+    stopRecording_->setEnabled(recording);
+    play_->setEnabled(!playing);
+    stopPlaying_->setEnabled(playing);
+    countdown_->setChecked(program_.viewPrefs().countdown);
+}
+
+void installConsoleMenu(frmCtl& console, Program& program) {
+    auto* menu = new ConsoleMenu(program, &console);
+    console.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&console, &QWidget::customContextMenuRequested, menu,
+                     [&console, menu](const QPoint& at) {
+                         for (QWidget* w = console.childAt(at); w && w != &console; w = w->parentWidget())
+                             if (qobject_cast<DigitList*>(w)) return;
+                         menu->popup(console.mapToGlobal(at));
+                     });
+}
+
+} // namespace windows
