@@ -2,8 +2,11 @@
 // recorded time, over a whole trip played by the real program (its windows,
 // handlers, stop-name scrolling and event loop) on the real clock, end to end.
 //
-//   BM_ReplayDrift/30min   the 30-minute trip: it lasts 30 minutes
-//   BM_ReplayDrift/2min    a 2-minute trip, for a quick look
+//   BM_ReplayDrift/30min   a 30-minute trip, a stop every 10 to 45 s with
+//                          clears, backlight and late-night changes between:
+//                          it lasts 30 minutes
+//   BM_ReplayDrift/2min    a 2-minute trip at a stop every 0.7 to 4 s, for a
+//                          quick look
 //                          (--benchmark_filter=2min runs only this one)
 //
 // Counters: max_late_ms (the goal is 20 at every action), mean_late_ms,
@@ -47,11 +50,12 @@ std::vector<model::FareRow> route() {
     return rows;
 }
 
-// A driver's trip: a reset, then a stop every 20 to 60 s, with the clear and
-// its release, the late-night fare, the backlight and a step back now and
-// then, some of them in quick bursts, and a fresh reset at each end of the
-// route.
-model::Trip makeTrip(int minutes) {
+// A driver's trip: a reset, then a stop every stopMinMs to stopMaxMs, with the
+// clear and its release, the late-night fare, the backlight and a step back
+// now and then, some of them in quick bursts, and a fresh reset at each end of
+// the route (the next action comes after its three-second lamp test, as it
+// would in a recording).
+model::Trip makeTrip(int minutes, int stopMinMs, int stopMaxMs) {
     std::mt19937 rng(20261220);
     auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     using A = model::TripAction;
@@ -62,17 +66,18 @@ model::Trip makeTrip(int minutes) {
     const int64_t end = static_cast<int64_t>(minutes) * 60000;
     int row = 1;
     add(t, A::reset(QStringLiteral("1"), QStringLiteral("1")));
-    t += 4000;
+    t += 3500 + between(0, 500);
     while (t < end) {
-        const int pick = between(0, 19);
+        const int pick = between(0, 9);
         if (row >= 40) {
             add(t, A::reset(QStringLiteral("1"), QStringLiteral("1")));
             row = 1;
             t += 3500 + between(0, 500);
         } else if (pick == 0) {
             add(t, A::simple(A::Kind::Clear));
-            add(t + between(150, 900), A::simple(A::Kind::Release));
-            t += 1000;
+            t += between(150, 900);
+            add(t, A::simple(A::Kind::Release));
+            t += between(200, 1000);
         } else if (pick == 1) {
             add(t, A::lateNight(between(0, 1) == 1));
             t += between(100, 400);
@@ -86,13 +91,13 @@ model::Trip makeTrip(int minutes) {
         } else {
             add(t, A::simple(A::Kind::Forward));
             ++row;
-            t += between(20000, 60000);
+            t += between(stopMinMs, stopMaxMs);
         }
     }
     return trip;
 }
 
-void replayDrift(benchmark::State& state, int minutes) {
+void replayDrift(benchmark::State& state, int minutes, int stopMinMs, int stopMaxMs) {
     QTemporaryDir dir;
     QFile fares(dir.filePath(QStringLiteral("1.hy3")));
     if (!fares.open(QIODevice::WriteOnly)) {
@@ -104,7 +109,7 @@ void replayDrift(benchmark::State& state, int minutes) {
     platform::Services s; // the system clock, silent media, no speech
     s.location = {dir.path(), QStringLiteral("MFD-3010")};
     platform::ServicesScope scope(s);
-    const model::Trip trip = makeTrip(minutes);
+    const model::Trip trip = makeTrip(minutes, stopMinMs, stopMaxMs);
 
     std::vector<double> late;
     int early = 0;
@@ -113,6 +118,13 @@ void replayDrift(benchmark::State& state, int minutes) {
         program.onEnd = [] {};
         program.start();
         program.frmOption()->Text2[0]->setText(dir.path());
+        // Long names scroll fast, with no pause between passes: the pause is a
+        // plain wait, and an action of a real recording never falls inside one
+        // (a click made during it is handled, and recorded, after it).
+        windows::frmCtl& console = *program.frmCtl();
+        console.HScroll1[0]->setValue(400);
+        console.HScroll1[1]->setValue(1);
+        console.HScroll1[1]->setValue(0);
         windows::TripPlayer& player = program.player();
         QEventLoop loop;
         player.onStateChanged = [&] {
@@ -146,10 +158,10 @@ void replayDrift(benchmark::State& state, int minutes) {
     state.counters["early"] = early;
 }
 void BM_ReplayDrift30min(benchmark::State& state) {
-    replayDrift(state, 30);
+    replayDrift(state, 30, 10000, 45000);
 }
 void BM_ReplayDrift2min(benchmark::State& state) {
-    replayDrift(state, 2);
+    replayDrift(state, 2, 700, 4000);
 }
 BENCHMARK(BM_ReplayDrift30min)->Name("BM_ReplayDrift/30min")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ReplayDrift2min)->Name("BM_ReplayDrift/2min")->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# End to end, beyond the unit: the real executable on a private X server,
+# driven from the keyboard (Enter resets, → steps), the panel's menu set to ×2
+# (the window doubles and every dot stays a square of whole pixels), a trip
+# recorded from the console's menu, and a trip file replayed on the real clock.
+# Usage: beyond.sh EXECUTABLE XCLOSE SAMPLES_DIR
+set -euo pipefail
+exe=$1 xclose=$2 samples=$3
+work=$(mktemp -d)
+app='' xvfb=''
+show_log() {
+  if [ -s "$work/log" ]; then echo "---- the program's stderr ----"; cat "$work/log"; echo "----"; fi
+}
+trap 'show_log; kill -9 $app 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "$1"; cp "$work"/*.png /tmp/ 2>/dev/null || true; exit 1; }
+cp "$exe" "$work/"
+model=$(basename "$exe")
+mkdir "$work/routes"
+cp "$samples"/routes/*.hy3 "$work/routes/"
+
+n=140; while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+export DISPLAY=:$n
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+(cd "$work/routes" && QT_QPA_PLATFORM=xcb exec "$work/$model") >"$work/log" 2>&1 & app=$!
+console=''
+for _ in $(seq 300); do
+  console=$(xdotool search --onlyvisible --name '集中操作盤' 2>/dev/null | head -n 1) && [ -n "$console" ] && break
+  kill -0 $app 2>/dev/null || fail "the program ended before its console appeared"
+  sleep 0.1
+done
+[ -n "$console" ] || fail "the console did not appear"
+panel=$(xdotool search --onlyvisible --name 'ミルタス - 型番' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$console")"
+cx=$X cy=$Y
+
+shot() { import -window root "$work/$1.png"; }
+# Pixels of a colour inside a region of a screenshot.
+count() { /usr/bin/convert "$work/$1.png" -crop "$2" txt:- | grep -ci "$3" || true; }
+click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.2; }
+
+# Route 1, section 1 on the digit lists, then the keys: Enter resets, → steps.
+click 66 67; click 66 67; click 123 67; click 123 67
+xdotool key Return
+sleep 4.5
+shot first
+xdotool key Right
+sleep 1
+shot second
+dots1=$(count first 432x56+122+24 '#FFFF00')
+dots2=$(count second 432x56+122+24 '#FFFF00')
+echo "name dots: first stop $dots1, after → $dots2"
+[ "$dots1" -gt 100 ] && [ "$dots2" -gt 100 ] || fail "no stop name shown"
+/usr/bin/convert "$work/first.png" -crop 432x56+122+24 "$work/a.png"
+/usr/bin/convert "$work/second.png" -crop 432x56+122+24 "$work/b.png"
+diff=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+[ "$diff" != "0" ] || fail "→ did not step to the next stop"
+
+# The panel's menu: 拡大 → ×2 (the submenu's third item).
+xdotool mousemove 300 150 click 3
+sleep 0.5
+xdotool key Down Right Down Down Return
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$panel")"
+echo "panel at ×2: ${WIDTH}x$HEIGHT"
+[ "$WIDTH" -eq 1242 ] && [ "$HEIGHT" -eq 638 ] || fail "the panel is not twice its size"
+shot double
+dots2x=$(count double 864x112+244+48 '#FFFF00')
+echo "name dot pixels at ×2: $dots2x (4 × $dots2 = $((4 * dots2)))"
+[ "$dots2x" -eq $((4 * dots2)) ] || fail "the dots at ×2 are not whole 2 x 2 blocks of the dots at ×1"
+grep -q '^scale=2$' "$work/$model.view" || fail "the scale was not kept beside the settings file"
+
+# A recording from the console's menu: 記録開始, →, 記録停止.
+menu() { xdotool mousemove $((cx + 70)) $((cy + 150)) click 3; sleep 0.5; xdotool key "$@"; sleep 0.5; }
+menu Down Return   # 記録開始
+xdotool key Right
+sleep 1
+menu Down Return   # 記録停止 (記録開始 is disabled now)
+xdotool key Return # the message saying where it went
+sleep 0.3
+recorded=$(ls "$work"/trips/trip-*.txt)
+grep -Eq '^00:0[0-9]\.[0-9]{3}  forward$' "$recorded" || { cat "$recorded"; fail "the recording holds no forward step"; }
+
+# A trip file replayed on the real clock: the labels turn to the ON2 colour.
+labels=$(count double 1100x40+96+352 '#FFFFFF')
+printf '0:00.300 back\n0:00.600 backlight on2\n' >"$work/trip.txt"
+menu Down Down Return # 再生...
+xdotool type --delay 20 "$work/trip.txt"
+xdotool key Return
+sleep 2
+shot replayed
+after=$(count replayed 1100x40+96+352 '#FFFFFF')
+echo "white ticket-number pixels before the replay $labels, after $after"
+[ "$labels" -gt 200 ] && [ "$after" -lt $((labels / 10)) ] || fail "the replay did not switch the backlight"
+
+"$xclose" '集中操作盤'
+box=$(xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
+xdotool windowfocus --sync "$box" key Return
+for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+kill -0 $app 2>/dev/null && fail "the program did not end after the confirmed quit"
+rc=0; wait $app || rc=$?
+echo "ended with $rc"
+[ "$rc" -eq 0 ] || exit 1
+if grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer' "$work/log"; then
+  fail "the program's stderr holds a sanitizer report"
+fi
