@@ -55,15 +55,17 @@ constexpr bool kSanitized = false;
 struct Memory {
     long long inUse = 0;
     long long resident = 0;
+    long long residentFiles = 0; // of which pages of mapped files (libraries, fonts)
 };
 Memory memoryNow() {
     Memory m;
     const struct mallinfo2 mi = mallinfo2();
     m.inUse = static_cast<long long>(mi.uordblks + mi.hblkhd);
     std::ifstream statm("/proc/self/statm");
-    long long size = 0, pages = 0;
-    statm >> size >> pages;
+    long long size = 0, pages = 0, shared = 0;
+    statm >> size >> pages >> shared;
     m.resident = pages * sysconf(_SC_PAGESIZE);
+    m.residentFiles = shared * sysconf(_SC_PAGESIZE);
     return m;
 }
 
@@ -418,9 +420,11 @@ TEST_F(Soak, ALongTripOfStepsClearsAndResets) {
     const long long grew = end.inUse - afterFirstPass.inUse;
     std::printf("soak: %d steps (%d by announcements), %d actions, %d checks, %d deferred turns in %.1f s; "
                 "memory in use %.2f MB after "
-                "the first pass, %.2f MB at the end (%+lld bytes); resident %.1f MB then %.1f MB\n",
+                "the first pass, %.2f MB at the end (%+lld bytes); resident %.1f MB then %.1f MB (of which "
+                "mapped files %.1f MB then %.1f MB)\n",
                 steps, announced, actions, checks, deferred, seconds, afterFirstPass.inUse / 1048576.0,
-                end.inUse / 1048576.0, grew, afterFirstPass.resident / 1048576.0, end.resident / 1048576.0);
+                end.inUse / 1048576.0, grew, afterFirstPass.resident / 1048576.0, end.resident / 1048576.0,
+                afterFirstPass.residentFiles / 1048576.0, end.residentFiles / 1048576.0);
     // The sanitizer's allocator keeps freed memory aside on purpose; its own
     // leak check covers that build.
     if (!kSanitized) {
