@@ -4,7 +4,6 @@
 // the one the file's good lines gave (or the previous route's, when the file
 // gave none).
 #include "ProgramFixture.h"
-#include "model/AnnouncementFile.h"
 #include "platform/Cp932.h"
 
 #include <sys/stat.h>
@@ -98,13 +97,10 @@ TEST_F(BadAnnouncementFiles, FilesThatCannotBeReadKeepThePreviousList) {
         {"a pipe", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
         {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(file)); }},
         {"a link to an endless device", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file)); }},
-        {"a file past the largest read",
-         [&] {
-             QFile f(file);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("x,0,0\r\n");
-             ASSERT_TRUE(f.resize(model::MaxAnnouncementFileBytes + 1)); // sparse
-         }},
+        // Each line is an entry of the list: two megabytes of line ends would
+        // make a list of two million.
+        {"a file of 2 MB",
+         [&] { writeFile("30tp.csv", QByteArray("x,0,0\r\n") + QByteArray(2 << 20, '\n')); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
