@@ -57,6 +57,7 @@ struct ChimeiCtl_DX::Impl {
     bool scrollStop = false;
     bool restart = false;
     int depth = 0;
+    int peakDepth = 0; // the deepest `depth` has ever been
     double pos = 0.0;
     double roundBase = 0.0; // clock time up to which rounds have been applied
     int shownLeft = 0;      // left edge at the last repaint
@@ -475,6 +476,7 @@ void ChimeiCtl_DX::ScrollChimei() {
     const std::shared_ptr<bool> alive = d->alive;
     Impl* const s = d;
     ++s->depth;
+    s->peakDepth = std::max(s->peakDepth, s->depth);
 
     if (!s->beginPass()) return;
     if (s->hook) {
@@ -542,6 +544,9 @@ void ChimeiCtl_DX::stopScrolling() {
 }
 int ChimeiCtl_DX::scrollDepth() const {
     return d->depth;
+}
+int ChimeiCtl_DX::peakScrollDepth() const {
+    return d->peakDepth;
 }
 double ChimeiCtl_DX::scrollPosition() const {
     return d->pos;

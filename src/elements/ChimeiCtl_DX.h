@@ -87,6 +87,9 @@ class ChimeiCtl_DX : public QWidget {
     // How many scroll loops are running: 0 or 1. A name handed in while a line
     // scrolls joins the running loop instead of starting one of its own.
     int scrollDepth() const;
+    // The most scroll loops that have ever run at once in this element: 1 once
+    // any line has scrolled, and never more.
+    int peakScrollDepth() const;
     // The scroll position in px with its fraction (the display area's left edge
     // is its whole-pixel part).
     double scrollPosition() const;

@@ -8,19 +8,24 @@ namespace model {
 
 namespace {
 
-std::vector<QByteArray> splitLines(const QByteArray& bytes) {
-    std::vector<QByteArray> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) end = bytes.size();
-        QByteArray line = bytes.mid(start, end - start);
+// The lines of the file one at a time, without the line end (LF or CR LF).
+class Lines {
+  public:
+    explicit Lines(const QByteArray& bytes) : bytes_(bytes) {}
+    bool next(QByteArray& line) {
+        if (start_ >= bytes_.size()) return false;
+        qsizetype end = bytes_.indexOf('\n', start_);
+        if (end < 0) end = bytes_.size();
+        line = bytes_.mid(start_, end - start_);
         if (line.endsWith('\r')) line.chop(1);
-        lines.push_back(line);
-        start = end + 1;
+        start_ = end + 1;
+        return true;
     }
-    return lines;
-}
+
+  private:
+    const QByteArray& bytes_;
+    qsizetype start_ = 0;
+};
 
 // The fields of one line: a field in double quotes may hold commas, and a
 // doubled quote inside it is one quote; blanks around an unquoted field do
@@ -79,10 +84,16 @@ std::optional<int16_t> flag(const QByteArray& field) {
 
 AnnouncementParse parseAnnouncements(const QByteArray& fileBytes) {
     AnnouncementParse p;
-    const std::vector<QByteArray> lines = splitLines(fileBytes);
-    p.records.resize(lines.size());
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const std::vector<QByteArray> fields = splitFields(lines[k]);
+    // The list is as long as the file has lines, whatever becomes of them; the
+    // lines are counted first and read one at a time, so no copy of them all
+    // is ever held.
+    qsizetype count = fileBytes.count('\n');
+    if (!fileBytes.isEmpty() && !fileBytes.endsWith('\n')) ++count;
+    p.records.resize(static_cast<size_t>(count));
+    Lines lines(fileBytes);
+    QByteArray line;
+    for (size_t k = 0; lines.next(line); ++k) {
+        const std::vector<QByteArray> fields = splitFields(line);
         std::optional<int16_t> step, sound;
         if (fields.size() >= 3) {
             step = flag(fields[1]);

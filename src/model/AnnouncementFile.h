@@ -28,6 +28,9 @@ struct AnnouncementParse {
 AnnouncementParse parseAnnouncements(const QByteArray& fileBytes);
 
 // The largest announcement file that is read; anything larger is refused unread.
-constexpr qint64 MaxAnnouncementFileBytes = 16LL * 1024 * 1024;
+// A route's announcements take a few dozen kilobytes; every line of a file is
+// one entry of the list, so a file of a million line ends already makes a list
+// of a million (about 32 MB), and larger ones would cost the program its memory.
+constexpr qint64 MaxAnnouncementFileBytes = 1024LL * 1024;
 
 } // namespace model

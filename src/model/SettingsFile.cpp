@@ -1,12 +1,14 @@
 #include "model/SettingsFile.h"
 
 #include "platform/Cp932.h"
+#include "platform/Files.h"
 #include "platform/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstdio>
 
 namespace model {
 
@@ -187,6 +189,21 @@ QString asideCandidate(const QString& path, int n) {
     return n == 1 ? path + QStringLiteral(".damaged") : path + QStringLiteral(".damaged-%1").arg(n);
 }
 
+// Renames the file at 'path' to the first free "<path>.damaged" name; empty
+// when that fails.
+QString moveAside(const QString& path) {
+    for (int n = 1; n <= 99; ++n) {
+        const QString candidate = asideCandidate(path, n);
+        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink()) continue;
+        // The system's rename alone: QFile::rename would fall back to copying
+        // the whole file when the rename fails.
+        return std::rename(QFile::encodeName(path).constData(), QFile::encodeName(candidate).constData()) == 0
+                   ? candidate
+                   : QString();
+    }
+    return {};
+}
+
 enum class WriteFailure { None, Open, Write, Replace };
 
 // Writes 'bytes' to a new file beside 'path' and puts it in the place of 'path'
@@ -236,12 +253,19 @@ QString settingsPath(const QString& directory, const QString& baseName) {
 std::optional<SettingsFileContents> readSettingsFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) throw RuntimeError(platform::err::PathFileAccess);
-    const QByteArray bytes = file.readAll();
-    const bool readWhole = file.error() == QFileDevice::NoError;
-    file.close();
-    if (!readWhole) throw RuntimeError(platform::err::PathFileAccess);
+    // Only a plain file (or a link to one) is read: a pipe would wait for a
+    // writer for ever and a device may never end.
+    if (!info.isFile()) throw RuntimeError(platform::err::PathFileAccess);
+    if (info.size() > MaxSettingsFileBytes) {
+        // Far larger than any settings file: not read, and moved aside whole
+        // rather than copied, so the save at the end writes a new file beside it.
+        const QString aside = moveAside(path);
+        QString text = QStringLiteral("設定ファイルが大きすぎるため、読み込みませんでした。");
+        if (!aside.isEmpty())
+            text += QStringLiteral("元のファイルは「%1」として残してあります。").arg(fileNameOf(aside));
+        throw RuntimeError(platform::err::PathFileAccess, text);
+    }
+    const QByteArray bytes = platform::readRegularFile(path, MaxSettingsFileBytes);
 
     SettingsFileContents contents;
     qsizetype consumed = 0;
@@ -265,6 +289,14 @@ std::optional<SettingsFileContents> readSettingsFile(const QString& path) {
 void writeSettingsFile(const QString& path, const SettingsRecords& records) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) throw RuntimeError(platform::err::PathNotFound);
+    // Only a plain file is replaced. Saving over a folder, a pipe or a device
+    // (or a link to one) would put a file in the place of something that is not
+    // ours: a link to /dev/zero would replace the device itself.
+    if (info.exists() && !info.isFile())
+        throw RuntimeError(
+            platform::err::PathFileAccess,
+            QStringLiteral("設定ファイルの場所にフォルダーや装置などファイルでないものがあるため、"
+                           "保存できませんでした。"));
     const QString kept =
         info.isFile() ? QStringLiteral("前回の設定ファイルはそのまま残っています。") : QString();
     switch (writeWhole(path, encode(records))) {
@@ -287,17 +319,22 @@ void writeSettingsFile(const QString& path, const SettingsRecords& records) {
 }
 
 QString keepAside(const QString& path) {
-    QFile original(path);
-    if (!original.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = original.readAll();
-    original.close();
+    QByteArray bytes;
+    try {
+        bytes = platform::readRegularFile(path, MaxSettingsFileBytes);
+    } catch (const RuntimeError&) {
+        return {};
+    }
     if (bytes.isEmpty()) return {};
 
     for (int n = 1; n <= 99; ++n) {
         const QString candidate = asideCandidate(path, n);
         QFile existing(candidate);
-        if (existing.exists()) {
-            if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return candidate;
+        // A name taken by anything, a link that leads nowhere included, is not written through.
+        if (existing.exists() || QFileInfo(candidate).isSymLink()) {
+            if (QFileInfo(candidate).isFile() && existing.size() == bytes.size() &&
+                existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+                return candidate;
             continue;
         }
         return writeWhole(candidate, bytes) == WriteFailure::None ? candidate : QString();

@@ -27,6 +27,10 @@ constexpr qsizetype SettingsFixedTailBytes = 280;
 // The longest text written. The byte count is 16 bits; staying below 32768 keeps
 // it the same whether a reader takes it as signed or unsigned.
 constexpr qsizetype SettingsMaxTextBytes = 32767;
+// The largest settings file read. The longest layout this program can read is
+// about 1.2 MB (every text at its 65535-byte limit); a newer version's longer
+// file fits many times over. A larger file is no settings file.
+constexpr qint64 MaxSettingsFileBytes = 16LL * 1024 * 1024;
 
 // The file image of the records. A text longer than SettingsMaxTextBytes is cut
 // after its last whole character that fits; a character code page 932 cannot
@@ -57,7 +61,10 @@ struct SettingsFileContents {
 };
 
 // Reads the settings file at 'path'. No file there: std::nullopt, nothing
-// happens. A file that cannot be read throws RuntimeError 75. A file that ends
+// happens. A file that cannot be read, or something that is not a plain file
+// (a folder, a pipe, a device), throws RuntimeError 75 without waiting on it. A
+// file larger than MaxSettingsFileBytes is not read: it is renamed to
+// "<path>.damaged" (as keepAside names it) and RuntimeError 75 names the copy. A file that ends
 // before its layout throws RuntimeError 62 and, unless it is empty, is first
 // copied aside (keepAside) so the save at the end of the run cannot destroy the
 // only copy of it; the description names the copy. The file itself is never
@@ -67,7 +74,8 @@ std::optional<SettingsFileContents> readSettingsFile(const QString& path);
 // Writes the records to 'path' whole or not at all: the bytes go to a new file
 // beside it that replaces the old one only once it is complete. On failure the
 // previous file stays as it was and RuntimeError 76 (no such folder), 75 (the
-// file cannot be created or replaced) or 61 (the write failed, e.g. a full disk)
+// file cannot be created or replaced, or the name is taken by something that is
+// not a plain file: nothing is written then) or 61 (the write failed, e.g. a full disk)
 // is thrown.
 void writeSettingsFile(const QString& path, const SettingsRecords& records);
 

@@ -1,6 +1,7 @@
 #include "windows/TripRecorder.h"
 
 #include "model/SettingsFile.h"
+#include "platform/Files.h"
 #include "platform/Services.h"
 #include "windows/Program.h"
 #include "windows/TripPlayer.h"
@@ -22,7 +23,8 @@ TripRecorder::~TripRecorder() {
 
 QString TripRecorder::tripsFolder() {
     const platform::AppLocation& at = platform::services().location;
-    return QFileInfo(model::settingsPath(at.directory, at.baseName)).absolutePath() +
+    return QFileInfo(model::settingsPath(platform::settingsFolder(at.directory), at.baseName))
+               .absolutePath() +
            QStringLiteral("/trips");
 }
 

@@ -1,6 +1,7 @@
 #include "windows/ViewPrefs.h"
 
 #include "model/SettingsFile.h"
+#include "platform/Files.h"
 #include "windows/Form1.h"
 
 #include <QFile>
@@ -12,7 +13,7 @@ namespace windows {
 
 QString viewPrefsPath(const QString& directory, const QString& baseName) {
     // Wherever the settings file goes, this one goes beside it.
-    const QFileInfo settings(model::settingsPath(directory, baseName));
+    const QFileInfo settings(model::settingsPath(platform::settingsFolder(directory), baseName));
     return settings.absolutePath() + QStringLiteral("/") + baseName + QStringLiteral(".view");
 }
 
