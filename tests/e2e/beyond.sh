@@ -18,10 +18,8 @@ model=$(basename "$exe")
 mkdir "$work/routes"
 cp "$samples"/routes/*.hy3 "$work/routes/"
 
-n=140; while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-export DISPLAY=:$n
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/xserver.sh"
+start_xserver 140
 
 (cd "$work/routes" && QT_QPA_PLATFORM=xcb exec "$work/$model") >"$work/log" 2>&1 & app=$!
 console=''

@@ -17,10 +17,8 @@ settings="$work/$model.in4"
 mkdir "$work/routes"
 cp "$samples"/routes/*.hy3 "$work/routes/"
 
-n=140; while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-export DISPLAY=:$n
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/xserver.sh"
+start_xserver 140
 
 fail() { echo "FAIL: $*"; import -window root /tmp/e2e-settings-failed.png 2>/dev/null || true; exit 1; }
 start() {
