@@ -20,7 +20,7 @@ trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=:$n QT_QPA_PLATFORM=xcb
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 # The simulator runs from a folder of its own, without a settings file.
-cp "$build/bin/$model" "$work/"
+cp "$build/bin/$model" "$build/bin/mirutasu-sound.so" "$work/"
 cd "$work"
 # One start of each first, so both find the libraries and fonts in the cache.
 "$probe" "$baseline" >/dev/null 2>&1; "$probe" "./$model" >/dev/null 2>&1

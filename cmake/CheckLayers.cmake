@@ -7,6 +7,7 @@ set(layer_platform 1)
 set(layer_model 1)
 set(layer_elements 2)
 set(layer_sound 2)
+set(layer_sound_engine 2)
 set(layer_preview 3)
 set(layer_windows 4)
 

@@ -1,7 +1,7 @@
 // Builds the program object and enters the event loop. The executable's base
 // name is the model designation; there is no command line.
 #include "platform/Session.h"
-#include "sound/RealBackends.h"
+#include "sound/SoundModule.h"
 #include "windows/Program.h"
 
 #include <QApplication>
@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The program ends only through the console's confirmed close.
     app.setQuitOnLastWindowClosed(false);
-    // Real sound and speech for the whole run; they outlive the program object.
-    const auto backends = sound::installRealBackends();
+    // Sound and speech for the whole run, loaded at the first sound; they
+    // outlive the program object.
+    const auto sound = sound::installSoundModule();
     windows::Program program;
     program.start();
     return app.exec();

@@ -330,6 +330,87 @@ void PictureBox::resizeEvent(QResizeEvent*) {
 
 // ---- TextBox
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
+TextBox::TextBox(QWidget* parent) : QWidget(parent) {
+    // Its place in the tab order is taken now; the editor takes the focus for it.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+}
+
+QString TextBox::text() const {
+    return editor_ ? editor_->text() : text_;
+}
+
+void TextBox::setText(const QString& text) {
+    if (editor_)
+        editor_->setText(text);
+    else
+        text_ = text;
+}
+
+QLineEdit* TextBox::editor() {
+    if (!editor_) {
+        editor_ = new QLineEdit(text_, this);
+        editor_->setGeometry(rect());
+        // The editor takes the box's place in the tab order (put there before
+        // it becomes the box's proxy, after which the box would stand for it).
+        QWidget::setTabOrder(this, editor_);
+        setFocusProxy(editor_);
+        text_.clear();
+        if (isVisible()) editor_->show();
+    }
+    return editor_;
+}
+
+void TextBox::showEvent(QShowEvent* e) {
+    editor();
+    QWidget::showEvent(e);
+}
+
+void TextBox::resizeEvent(QResizeEvent* e) {
+    if (editor_) editor_->setGeometry(rect());
+    QWidget::resizeEvent(e);
+}
+
+// ---- NoteBox
+
+NoteBox::NoteBox(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QString NoteBox::toPlainText() const {
+    return editor_ ? editor_->toPlainText() : text_;
+}
+
+void NoteBox::setPlainText(const QString& text) {
+    if (editor_)
+        editor_->setPlainText(text);
+    else
+        text_ = text;
+}
+
+QPlainTextEdit* NoteBox::editor() {
+    if (!editor_) {
+        editor_ = new QPlainTextEdit(this);
+        editor_->setReadOnly(true);
+        editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        editor_->setPlainText(text_);
+        editor_->setGeometry(rect());
+        QWidget::setTabOrder(this, editor_);
+        setFocusProxy(editor_);
+        text_.clear();
+        if (isVisible()) editor_->show();
+    }
+    return editor_;
+}
+
+void NoteBox::showEvent(QShowEvent* e) {
+    editor();
+    QWidget::showEvent(e);
+}
+
+void NoteBox::resizeEvent(QResizeEvent* e) {
+    if (editor_) editor_->setGeometry(rect());
+    QWidget::resizeEvent(e);
+}
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
@@ -193,10 +194,51 @@ class PictureBox : public QWidget {
     uint32_t back_ = 0x00FFFFFF;
 };
 
-class TextBox : public QLineEdit {
+// A one-line text box. Its line editor is made when the box is first shown
+// (or asked for): making one lays out text, and the first text laid out in the
+// program loads the fonts, which the boxes of a dialog still hidden at start
+// need not do. Until then the box keeps its text itself.
+class TextBox : public QWidget {
     Q_OBJECT
   public:
     explicit TextBox(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    void clear() { setText(QString()); }
+    // The line editor, made now if it was not yet.
+    QLineEdit* editor();
+    bool hasEditor() const { return editor_ != nullptr; }
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    QString text_;
+    QLineEdit* editor_ = nullptr;
+};
+
+// A read-only text of several lines with a vertical scroll bar. Like the
+// one-line box, its editor is made when it is first shown (or asked for).
+class NoteBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit NoteBox(QWidget* parent = nullptr);
+
+    QString toPlainText() const;
+    void setPlainText(const QString& text);
+    void clear() { setPlainText(QString()); }
+    bool isReadOnly() const { return true; }
+    QPlainTextEdit* editor();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    QString text_;
+    QPlainTextEdit* editor_ = nullptr;
 };
 
 } // namespace platform

@@ -43,7 +43,10 @@ QString Zk3FolderDlg(QWidget* owner, const QString& title) {
 }
 
 QString GetOsInfo() {
-    return QSysInfo::prettyProductName();
+    // Read once: every digit element asks as it is made, and the answer comes
+    // from a file the system does not change while the program runs.
+    static const QString name = QSysInfo::prettyProductName();
+    return name;
 }
 
 int32_t LenB_ASCII(const QString& text) {

@@ -2,6 +2,8 @@
 
 #include "preview/TicketPainter.h"
 
+#include "platform/Controls.h"
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
@@ -85,7 +87,7 @@ int32_t ZK4_GetPlgInfo(const QString& path, PluginInfoRecord& info) {
     return 1;
 }
 
-void ZK4_SetPlgComment(const QString& path, QPlainTextEdit* box) {
+void ZK4_SetPlgComment(const QString& path, platform::NoteBox* box) {
     const auto r = cachedTicketPlugin(path);
     const model::TicketPlugin* p = usable(r);
     if (!p || !box) return;

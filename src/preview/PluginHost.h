@@ -10,7 +10,9 @@
 #include <memory>
 
 class QPainter;
-class QPlainTextEdit;
+namespace platform {
+class NoteBox;
+}
 class QComboBox;
 
 namespace preview {
@@ -20,7 +22,7 @@ using PluginInfoRecord = model::PluginInfo;
 // Nonzero when path is a usable plugin; only then is info filled.
 int32_t ZK4_GetPlgInfo(const QString& path, PluginInfoRecord& info);
 // The box takes the plugin's remarks.
-void ZK4_SetPlgComment(const QString& path, QPlainTextEdit* box);
+void ZK4_SetPlgComment(const QString& path, platform::NoteBox* box);
 // The list takes the plugin's company names, in the plugin's order.
 void ZK4_SetCorpAddList(const QString& path, QComboBox* list);
 // Draws the ticket for the stop at the painter's origin; nonzero when drawn.

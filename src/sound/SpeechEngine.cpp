@@ -2,6 +2,7 @@
 
 #include "sound/AudioDevice.h"
 #include "sound/Readings.h"
+#include "sound/SpeechInstall.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,24 +41,10 @@ bool startVoice() {
     return started;
 }
 
-bool dictionaryInstalled() {
-    // The UTF-8 IPAdic, or some dictionary the system names (which the load then checks).
-    return QFileInfo(QStringLiteral("/var/lib/mecab/dic/ipadic-utf8/sys.dic")).isFile() ||
-           QFileInfo(QStringLiteral("/etc/mecabrc")).isFile();
-}
-
-// espeak-ng's Japanese rules, wherever the library keeps its data.
-bool voiceInstalled() {
-    for (const char* dir : {"/usr/lib/x86_64-linux-gnu/espeak-ng-data", "/usr/lib/espeak-ng-data",
-                            "/usr/share/espeak-ng-data", "/usr/local/share/espeak-ng-data"})
-        if (QFileInfo(QString::fromLatin1(dir) + QStringLiteral("/ja_dict")).isFile()) return true;
-    return false;
-}
-
 QString dictionaryArgument() {
     // The UTF-8 build of IPAdic; the system's default dictionary otherwise.
-    const QString ipadic = QStringLiteral("/var/lib/mecab/dic/ipadic-utf8");
-    if (QFileInfo(ipadic + QStringLiteral("/sys.dic")).isFile()) return QStringLiteral("-d ") + ipadic;
+    if (QFileInfo(IpadicUtf8Folder + QStringLiteral("/sys.dic")).isFile())
+        return QStringLiteral("-d ") + IpadicUtf8Folder;
     return {};
 }
 
@@ -207,7 +194,7 @@ bool SpeechEngine::available() {
     // Loading the dictionary and starting the voice takes a good part of a
     // program start; until the first announcement, knowing that both are
     // installed is enough.
-    if (!tried_) return dictionaryInstalled() && voiceInstalled();
+    if (!tried_) return speechInstalled();
     return load();
 }
 

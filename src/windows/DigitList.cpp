@@ -10,8 +10,15 @@
 namespace windows {
 
 DigitList::DigitList(QWidget* parent) : platform::ListBox(parent) {
-    for (int i = 0; i <= 9; ++i)
-        addItem(QString::number(i));
+    // The list draws its digit itself, so its rows need no size of their own;
+    // a fixed one spares laying out their texts (which would load the fonts
+    // before the console is first shown).
+    setUniformItemSizes(true);
+    for (int i = 0; i <= 9; ++i) {
+        auto* item = new QListWidgetItem(QString::number(i));
+        item->setSizeHint(QSize(16, 16));
+        addItem(item);
+    }
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);

@@ -113,6 +113,29 @@ void frmOption::Form_Load() {
     Label10->setText(platform::clock().now().date().toString(QStringLiteral("yyyy/MM/dd")));
 }
 
+void frmOption::deferCaptionLayout(std::function<void()> work) {
+    if (captionsLaidOut_)
+        work();
+    else
+        captionLayout_.push_back(std::move(work));
+}
+
+void frmOption::layOutCaptions() {
+    if (captionsLaidOut_) return;
+    captionsLaidOut_ = true;
+    // In the order handed over: a list laid into a caption's blanks comes after
+    // the resizing of its check box.
+    std::vector<std::function<void()>> work;
+    work.swap(captionLayout_);
+    for (auto& w : work)
+        w();
+}
+
+void frmOption::showEvent(QShowEvent* e) {
+    layOutCaptions();
+    QDialog::showEvent(e);
+}
+
 void frmOption::closeEvent(QCloseEvent* e) {
     // "OK" is the way out; a close asked for by the window system is refused.
     e->ignore();

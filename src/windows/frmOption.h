@@ -13,6 +13,8 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <vector>
 
 class QPlainTextEdit;
 
@@ -80,6 +82,13 @@ class frmOption : public QDialog {
     // 1 forward/back).
     int frontPage() const { return frontPage_; }
     int frontSoundPage() const { return frontSoundPage_; }
+
+    // Captions broken into lines and lists laid into a caption's blanks measure
+    // text, and the first text measured loads the fonts: that waits until the
+    // dialog is first shown. layOutCaptions() does it now; work handed over
+    // once it has run is done at once.
+    void deferCaptionLayout(std::function<void()> work);
+    void layOutCaptions();
 
     // Colour buttons keep their colour as the button's face colour.
     static uint32_t colourOf(const CommandButton* b) { return b->faceColor(); }
@@ -155,7 +164,7 @@ class frmOption : public QDialog {
     Label* Label11 = nullptr;
     ListBox* List1 = nullptr;
     Label* Label13 = nullptr;
-    QPlainTextEdit* txtPlginComment = nullptr;
+    platform::NoteBox* txtPlginComment = nullptr;
     Frame* Frame7 = nullptr;
     std::array<OptionButton*, 3> Option4{};
     Label* Label14 = nullptr;
@@ -168,6 +177,7 @@ class frmOption : public QDialog {
     // Only "OK" closes the dialog: neither Escape nor the window system does.
     void reject() override {}
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
     void buildPageButtons();
@@ -185,6 +195,8 @@ class frmOption : public QDialog {
     Program& program_;
     int frontPage_ = 0;
     int frontSoundPage_ = 1;
+    std::vector<std::function<void()>> captionLayout_;
+    bool captionsLaidOut_ = false;
 };
 
 } // namespace windows

@@ -2,11 +2,13 @@
 // Positions are pixels inside the enclosing frame.
 #include "windows/frmOption.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTextLayout>
+#include <functional>
 
 namespace windows {
 
@@ -113,8 +115,21 @@ int captionLeft(const platform::ButtonControl* b) {
         .left();
 }
 
+// Runs work that measures text when the dialog the widget is on lays out its
+// captions (at its first show), or now when the widget is on no such dialog.
+void whenCaptionsAreLaidOut(QWidget* w, std::function<void()> work) {
+    if (auto* dialog = qobject_cast<frmOption*>(w->window()))
+        dialog->deferCaptionLayout(std::move(work));
+    else
+        work();
+}
+
 template <class Control> Control* withCaption(Control* c, const QString& caption, bool wrap, int width) {
-    c->button()->setText(wrap ? wrapped(caption, c->font(), width - captionLeft(c) - 2) : caption);
+    c->button()->setText(caption);
+    if (wrap)
+        whenCaptionsAreLaidOut(c, [c, caption, width] {
+            c->button()->setText(wrapped(caption, c->font(), width - captionLeft(c) - 2));
+        });
     return c;
 }
 
@@ -136,10 +151,14 @@ OptionButton* option(const QString& caption, QWidget* parent, int x, int y, int 
 OptionButton* toggle(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
     auto* o = new OptionButton(QString(), OptionButton::Look::ToggleButton, parent);
     place(o, x, y, w, h);
-    QStringList lines;
-    for (const QString& part : caption.split(QChar(0x3000), Qt::SkipEmptyParts))
-        lines << wrapped(part, o->font(), w - 8);
-    o->button()->setText(lines.join(QLatin1Char('\n')));
+    const QStringList parts = caption.split(QChar(0x3000), Qt::SkipEmptyParts);
+    o->button()->setText(parts.join(QLatin1Char('\n')));
+    whenCaptionsAreLaidOut(o, [o, parts, w] {
+        QStringList lines;
+        for (const QString& part : parts)
+            lines << wrapped(part, o->font(), w - 8);
+        o->button()->setText(lines.join(QLatin1Char('\n')));
+    });
     // The button that is down must be told from the others at a glance.
     o->button()->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #dcdcdc; border: 1px solid #808080; border-radius: 2px; }"
@@ -173,11 +192,13 @@ Span blankRun(const QString& caption, const QFont& font, int n) {
 // Lays a list over the n-th run of blanks of a caption drawn from x = textLeft
 // in the caption's control, so the row reads as one sentence with the list in it.
 void overBlanks(DropDownList* list, const QWidget* control, int textLeft, const QString& caption, int n) {
-    const Span run = blankRun(caption, control->font(), n);
-    const int h = 20;
-    place(list, control->x() + textLeft + run.left + 1, control->y() + (control->height() - h) / 2,
-          std::max(run.width - 2, 40), h);
     list->raise();
+    whenCaptionsAreLaidOut(list, [=] {
+        const Span run = blankRun(caption, control->font(), n);
+        const int h = 20;
+        place(list, control->x() + textLeft + run.left + 1, control->y() + (control->height() - h) / 2,
+              std::max(run.width - 2, 40), h);
+    });
 }
 
 } // namespace
@@ -301,9 +322,10 @@ void frmOption::buildDigitPage() {
     };
     for (int i = 0; i < 4; ++i) {
         const QString caption = QString::fromUtf8(rows[i]);
-        Check3[i] = check(caption, Frame5[1], 10, 22 + 32 * i, 400, 22);
-        const QFontMetrics fm(Check3[i]->font());
-        Check3[i]->resize(captionLeft(Check3[i]) + fm.horizontalAdvance(caption) + 6, 22);
+        CheckBox* c = Check3[i] = check(caption, Frame5[1], 10, 22 + 32 * i, 400, 22);
+        whenCaptionsAreLaidOut(c, [c, caption] {
+            c->resize(captionLeft(c) + QFontMetrics(c->font()).horizontalAdvance(caption) + 6, 22);
+        });
     }
     Check3[4] = check(QStringLiteral("0から数える"), Frame5[1], 412, 22, 96, 22);
     for (int i = 0; i < 5; ++i)
@@ -313,9 +335,12 @@ void frmOption::buildDigitPage() {
     static const struct {
         int list, row, run;
     } over[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {4, 3, 0}, {3, 3, 1}};
-    for (const auto& o : over)
-        overBlanks(Combo4[o.list], Check3[o.row], captionLeft(Check3[o.row]), Check3[o.row]->button()->text(),
-                   o.run);
+    for (const auto& o : over) {
+        CheckBox* row = Check3[o.row];
+        whenCaptionsAreLaidOut(row, [this, o, row] {
+            overBlanks(Combo4[o.list], row, captionLeft(row), row->button()->text(), o.run);
+        });
+    }
     Label7 = label(
         QStringLiteral("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
                        "また、これら情報用数字は運賃の表示よりも優先されます。"),
@@ -447,9 +472,7 @@ void frmOption::buildPreviewPage() {
     List1 = new ListBox(Frame10);
     place(List1, 6, 68, 301, 100);
     Label13 = label(QStringLiteral("上記プラグインの特記事項："), Frame10, 311, 52, 188, 15);
-    txtPlginComment = new QPlainTextEdit(Frame10);
-    txtPlginComment->setReadOnly(true);
-    txtPlginComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtPlginComment = new platform::NoteBox(Frame10);
     platform::setBackColor(txtPlginComment, 0x00C0C0C0);
     place(txtPlginComment, 311, 67, 197, 101);
 

@@ -13,7 +13,8 @@ show_log() {
 }
 trap 'show_log; kill -9 $app 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "$1"; cp "$work"/*.png /tmp/ 2>/dev/null || true; exit 1; }
-cp "$exe" "$work/"
+# With the sound module beside it, as the program is built and copied.
+cp "$exe" "$(dirname "$exe")/mirutasu-sound.so" "$work/"
 model=$(basename "$exe")
 mkdir "$work/routes"
 cp "$samples"/routes/*.hy3 "$work/routes/"

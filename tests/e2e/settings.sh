@@ -11,7 +11,8 @@ exe=$1 xclose=$2 samples=$3
 work=$(mktemp -d)
 app=
 trap 'kill ${app:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$exe" "$work/"
+# With the sound module beside it, as the program is built and copied.
+cp "$exe" "$(dirname "$exe")/mirutasu-sound.so" "$work/"
 model=$(basename "$exe")
 settings="$work/$model.in4"
 mkdir "$work/routes"

@@ -17,7 +17,8 @@ sanitizer_report() {
   grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|SUMMARY: [A-Za-z]+Sanitizer' "$work/log"
 }
 # The executable runs from a folder of its own, so its settings file lands there.
-cp "$exe" "$work/"
+# With the sound module beside it, as the program is built and copied.
+cp "$exe" "$(dirname "$exe")/mirutasu-sound.so" "$work/"
 model=$(basename "$exe")
 mkdir "$work/routes"
 cp "$samples"/routes/*.hy3 "$work/routes/"

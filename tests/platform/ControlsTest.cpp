@@ -179,3 +179,46 @@ TEST(Controls, ADisabledButtonKeepsItsFaceAndGreysItsCaption) {
     EXPECT_EQ(lookOf(t).black, 0);
     EXPECT_GT(lookOf(t).grey, 20);
 }
+
+// A text box keeps its text before its editor is made, hands it over when it
+// is first shown, and from then on the editor is the text; typing reaches it
+// through the box's place in the tab order.
+TEST(Controls, TextBoxesKeepTheirTextAcrossTheirFirstShow) {
+    QWidget window;
+    window.resize(300, 120);
+    auto* before = new QPushButton(QStringLiteral("a"), &window);
+    auto* box = new TextBox(&window);
+    auto* after = new QPushButton(QStringLiteral("b"), &window);
+    auto* note = new NoteBox(&window);
+    box->setGeometry(10, 40, 200, 20);
+    note->setGeometry(10, 70, 200, 40);
+    box->setText(QStringLiteral("C:\\運賃\\"));
+    note->setPlainText(QStringLiteral("一行目\n二行目"));
+    EXPECT_FALSE(box->hasEditor());
+    EXPECT_EQ(box->text(), QStringLiteral("C:\\運賃\\"));
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("一行目\n二行目"));
+
+    window.show();
+    ASSERT_TRUE(box->hasEditor());
+    EXPECT_TRUE(box->editor()->isVisible());
+    EXPECT_EQ(box->editor()->text(), QStringLiteral("C:\\運賃\\"));
+    EXPECT_EQ(box->editor()->geometry(), QRect(0, 0, 200, 20));
+    EXPECT_TRUE(note->editor()->isReadOnly());
+    EXPECT_EQ(note->editor()->toPlainText(), QStringLiteral("一行目\n二行目"));
+
+    box->editor()->setText(QStringLiteral("D:\\"));
+    EXPECT_EQ(box->text(), QStringLiteral("D:\\"));
+    box->clear();
+    EXPECT_EQ(box->editor()->text(), QString());
+
+    // Tab from the button before the box lands in its editor, and on to the next.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(box->editor()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(box->text(), QStringLiteral("x"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+}

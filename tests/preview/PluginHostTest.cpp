@@ -1,10 +1,10 @@
 #include "preview/PluginHost.h"
 #include "PreviewTestHelpers.h"
 
+#include "platform/Controls.h"
 #include <QComboBox>
 #include <QFile>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace preview;
@@ -80,7 +80,7 @@ TEST_F(PluginHost, ANonPluginChangesNothing) {
         EXPECT_EQ(info.PreviewWidth, 77);
         EXPECT_EQ(info.PrintsDate, 0);
 
-        QPlainTextEdit box;
+        platform::NoteBox box;
         box.setPlainText(QStringLiteral("前の特記事項"));
         ZK4_SetPlgComment(path, &box);
         EXPECT_EQ(box.toPlainText(), QStringLiteral("前の特記事項"));
@@ -100,7 +100,7 @@ TEST_F(PluginHost, ANonPluginChangesNothing) {
 }
 
 TEST_F(PluginHost, RemarksAndCompaniesGoIntoTheControls) {
-    QPlainTextEdit box;
+    platform::NoteBox box;
     box.setPlainText(QStringLiteral("前の特記事項"));
     ZK4_SetPlgComment(samplePath("full.4SP"), &box);
     EXPECT_TRUE(box.toPlainText().startsWith(QStringLiteral("番号・乗車停留所名・乗車日時")));

@@ -14,6 +14,7 @@
 #include "platform/Colors.h"
 #include "platform/Cp932.h"
 #include "sound/RealBackends.h"
+#include "sound/SoundModule.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
@@ -99,7 +100,7 @@ class Soak : public ::testing::Test {
     void SetUp() override {
         services = std::make_unique<TestServices>();
         // The real sound and speech, on the silent device the tests run with.
-        backends = sound::installRealBackends();
+        backends = sound::installRealBackends(sound::speechSettingsFile());
         const QString dir = services->dir.path();
         fareDir = dir + QStringLiteral("/fares");
         QDir().mkpath(fareDir);

@@ -7,6 +7,7 @@
 //   sound_listen test-chime FILE.mid       write a small chime of our own
 #include "SoundFiles.h"
 #include "sound/RealBackends.h"
+#include "sound/SoundModule.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: sound_listen chime|say|reading|test-chime ARG [...]\n");
         return 2;
     }
-    auto backends = sound::installRealBackends();
+    auto backends = sound::installRealBackends(sound::speechSettingsFile());
     std::fprintf(stderr, "driver %s%s\n", qPrintable(backends->device().driver()),
                  backends->device().silent() ? " (silent)" : "");
     for (qsizetype i = 0; i < args.size(); i += 2) {

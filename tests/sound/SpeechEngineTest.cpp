@@ -6,6 +6,7 @@
 #include "sound/AudioDevice.h"
 #include "sound/MixerMediaControl.h"
 #include "sound/RealBackends.h"
+#include "sound/SoundModule.h"
 #include "sound/SpeechDialog.h"
 
 #include <QDir>
@@ -182,7 +183,7 @@ TEST_F(SpeechTest, TheSpeechSeamReadsItsSettingsFileBesideTheExecutable) {
 TEST(RealBackends, AreInstalledForTheirLifetime) {
     testing_support::TestServices services;
     {
-        auto backends = sound::installRealBackends();
+        auto backends = sound::installRealBackends(sound::speechSettingsFile());
         EXPECT_EQ(&platform::media(), &backends->media());
         EXPECT_EQ(&platform::speech(), &backends->speech());
         EXPECT_TRUE(platform::speech().available());

@@ -2,11 +2,15 @@
 # cmake --install into a temporary prefix, then look at what a user gets: the
 # program and the tool in bin/, the samples with the fare files made from them,
 # a valid desktop entry and the icon, and an installed tool that works there.
-# Usage: check-install.sh BUILD_DIR MODEL_DESIGNATION
+# Then the installed program is started from its read-only place by a user who
+# cannot write there, quit through its confirmation, and must have saved its
+# settings in the user's configuration folder.
+# Usage: check-install.sh BUILD_DIR MODEL_DESIGNATION SOUND_MODULE_RELDIR XCLOSE
 set -euo pipefail
-build=$1 model=$2
-prefix=$(mktemp -d)
-trap 'chmod -R u+w "$prefix"; rm -rf "$prefix"' EXIT
+build=$1 model=$2 module_dir=$3 xclose=$4
+prefix=$(mktemp -d) home=$(mktemp -d)
+app='' xvfb=''
+trap 'kill $app $xvfb 2>/dev/null || true; chmod -R u+w "$prefix"; rm -rf "$prefix" "$home"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail=0
@@ -15,6 +19,7 @@ need() { # need TEST PATH WHAT
 }
 need -x bin/"$model" "the program"
 need -x bin/hy3tool "the route-data tool"
+need -f bin/"$module_dir"/mirutasu-sound.so "the sound engine module, where the program looks for it"
 need -f share/applications/mirutasu.desktop "desktop entry"
 need -f share/icons/hicolor/scalable/apps/mirutasu.svg "icon"
 for size in 48 128 256; do need -f share/icons/hicolor/${size}x${size}/apps/mirutasu.png "icon ${size}px"; done
@@ -53,4 +58,36 @@ out=$(mktemp -d)
 cmp -s "$out/12.hy3" "$prefix/$samples/routes/12.hy3" || { echo "installed sample 12 does not round-trip"; fail=1; }
 "$tool" gtfs "$prefix/$samples/gtfs/kitanomori.zip" --list | grep -q '^MORI01' || { echo "installed feed not listed"; fail=1; }
 rm -rf "$out"
+
+# The sound module loads with every library it needs, and has its entry point.
+module="$prefix/bin/$module_dir/mirutasu-sound.so"
+if [ -f "$module" ]; then
+  python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).mirutasu_sound_open' "$module" ||
+    { echo "the installed sound module does not load"; fail=1; }
+fi
+
+# The installed program. Root may write anywhere, so as root its override is
+# dropped first: the install folder is then read-only to the program too.
+. "$(dirname "$0")/../e2e/xserver.sh"
+start_xserver 150
+export XDG_CONFIG_HOME=$home/config HOME=$home
+as_user=()
+[ "$(id -u)" != 0 ] || as_user=(setpriv --bounding-set=-dac_override,-dac_read_search,-fowner --)
+("${as_user[@]}" env QT_QPA_PLATFORM=xcb "$prefix/bin/$model") >"$home/log" 2>&1 & app=$!
+if timeout 20 xdotool search --sync --onlyvisible --name '集中操作盤' >/dev/null; then
+  sleep 0.5
+  "$xclose" '集中操作盤'
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
+  [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
+  for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+fi
+if kill -0 $app 2>/dev/null; then
+  echo "the installed program did not start and quit"; fail=1
+else
+  app=''
+  [ -f "$XDG_CONFIG_HOME/$model/$model.in4" ] ||
+    { echo "no settings file in the configuration folder after the quit"; ls -lR "$home"; fail=1; }
+  [ ! -e "$prefix/bin/$model.in4" ] || { echo "a settings file appeared in the install folder"; fail=1; }
+fi
+if [ "$fail" != 0 ] && [ -s "$home/log" ]; then echo "---- the program's stderr ----"; cat "$home/log"; fi
 exit $fail

@@ -254,9 +254,11 @@ TEST_F(OptionsDialog, TheListsHoldTheirEntries) {
 // yellow strip), and every caption fits its control.
 TEST_F(OptionsDialog, NothingIsCutOffOrCovered) {
     frmOption& o = opt();
-    // Everything that can be shown, shown.
+    // Everything that can be shown, shown, as the operator sees the dialog:
+    // its long captions are broken and its lists laid in when it first shows.
     o.Option3[1]->setValue(true);
     o.chkUseSeiriPrev->setValue(1);
+    o.show();
     const std::vector<std::pair<const QWidget*, const QWidget*>> designed = {
         {o.Combo4[0], o.Check3[0]}, {o.Combo4[1], o.Check3[1]}, {o.Combo4[2], o.Check3[2]},
         {o.Combo4[4], o.Check3[3]}, {o.Combo4[3], o.Check3[3]}, {o.Combo1, o.Label1[2]},
