@@ -26,7 +26,8 @@ QString zeroFilled(double number, int digits) {
 } // namespace
 
 M_Degit::M_Degit(QWidget* parent) : QWidget(parent) {
-    const RenderingVariant variant = renderingVariantForOs(platform::GetOsInfo());
+    // The same for every element of a run.
+    static const RenderingVariant variant = renderingVariantForOs(platform::GetOsInfo());
     charExtra_ = variant.charExtra;
     degitBold_ = variant.bold;
     setAttribute(Qt::WA_OpaquePaintEvent);

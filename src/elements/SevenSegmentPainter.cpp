@@ -254,8 +254,16 @@ void SevenSegmentPainter::build(int sizeClass, Look look, RenderingVariant varia
     if (f.slant != 0)
         counterAt.setX(counterAt.x() + f.slant * (Bm - counterAt.y()) - std::round(f.slant * (Bm - T) / 2));
 
-    // Sample pixels, taken from the geometry so tests never restate it: the
-    // fully covered pixel nearest to each segment's centre.
+    counterAt_ = counterAt;
+}
+
+// Sample pixels, taken from the geometry so tests never restate it; found at
+// the first question, since the program itself never asks.
+void SevenSegmentPainter::locateProbes() const {
+    if (probesLocated_) return;
+    probesLocated_ = true;
+    const QPointF counterAt = counterAt_;
+    // The fully covered pixel nearest to each segment's centre.
     for (int s = 0; s < SegmentCount; ++s) {
         const QPolygonF& poly = polygons_[static_cast<size_t>(s)];
         const QPointF c = centroid(poly);
@@ -292,11 +300,13 @@ void SevenSegmentPainter::build(int sizeClass, Look look, RenderingVariant varia
 }
 
 QPoint SevenSegmentPainter::samplePoint(int position, int segment) const {
+    locateProbes();
     return samples_[static_cast<size_t>(std::clamp(segment, 0, SegmentCount - 1))] +
            QPoint(position * pitch_, 0);
 }
 
 QPoint SevenSegmentPainter::counterPoint(int position) const {
+    locateProbes();
     return counter_ + QPoint(position * pitch_, 0);
 }
 

@@ -75,12 +75,15 @@ class SevenSegmentPainter {
   private:
     void build(int sizeClass, Look look, RenderingVariant variant);
     void fillSegments(QPainter& p, int x, uint8_t mask) const;
+    void locateProbes() const;
 
     int pitch_ = 13;
     int height_ = 20;
     std::array<QPolygonF, SegmentCount> polygons_;
-    std::array<QPoint, SegmentCount> samples_;
-    QPoint counter_;
+    QPointF counterAt_;
+    mutable bool probesLocated_ = false;
+    mutable std::array<QPoint, SegmentCount> samples_;
+    mutable QPoint counter_;
 };
 
 } // namespace elements

@@ -91,6 +91,28 @@ QPushButton* toggleButton() {
     return b;
 }
 
+// Drawn by itself rather than through a style sheet: a style sheet per button
+// costs more to make than the whole rest of the button.
+class PageButtonInner : public QPushButton {
+  public:
+    PageButtonInner() { setCheckable(true); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool down = isChecked() || isDown();
+        const qreal edge = down ? 2 : 1;
+        const QRectF r = QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
+        p.setPen(QPen(down ? QColor(0x50, 0x50, 0x50) : QColor(0x80, 0x80, 0x80), edge));
+        p.setBrush(down ? QColor(0xa4, 0xa4, 0xa4) : QColor(0xdc, 0xdc, 0xdc));
+        p.drawRoundedRect(r, 2, 2);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 } // namespace
 
 ButtonControl::ButtonControl(QAbstractButton* inner, const QString& caption, QWidget* parent)
@@ -137,6 +159,7 @@ void CheckBox::setFaceColor(uint32_t colour) {
 
 OptionButton::OptionButton(const QString& caption, Look look, QWidget* parent)
     : ButtonControl(look == Look::ToggleButton ? static_cast<QAbstractButton*>(toggleButton())
+                    : look == Look::PageButton ? static_cast<QAbstractButton*>(new PageButtonInner)
                                                : static_cast<QAbstractButton*>(new QRadioButton),
                     caption, parent) {
     button_->setAutoExclusive(false);

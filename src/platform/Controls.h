@@ -77,10 +77,12 @@ class CheckBox : public ButtonControl {
 };
 
 // An option button; the option buttons of one container form a group.
+// PageButton is a flat toggle whose selected state is dark with a heavy edge,
+// told from the others at a glance (the options dialog's page column).
 class OptionButton : public ButtonControl {
     Q_OBJECT
   public:
-    enum class Look { Round, ToggleButton };
+    enum class Look { Round, ToggleButton, PageButton };
     OptionButton(const QString& caption, Look look, QWidget* parent = nullptr);
     bool value() const { return value_; }
     // -1 (VB true) as stored in the files.

@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,27 +10,20 @@
 
 namespace windows {
 
-DigitList::DigitList(QWidget* parent) : platform::ListBox(parent) {
-    // The list draws its digit itself, so its rows need no size of their own;
-    // a fixed one spares laying out their texts (which would load the fonts
-    // before the console is first shown).
-    setUniformItemSizes(true);
-    for (int i = 0; i <= 9; ++i) {
-        auto* item = new QListWidgetItem(QString::number(i));
-        item->setSizeHint(QSize(16, 16));
-        addItem(item);
-    }
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    // Dragging never scrolls the list: a press changes the digit once.
-    setAutoScroll(false);
-    setDragEnabled(false);
+DigitList::DigitList(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(platform::makeFont(platform::face::Gothic, 12.75));
     setToolTip(QStringLiteral("クリックで次の数字、右クリックで前の数字（空欄の桁は最初のクリックで0）。"
                               "ホイール・↑↓・数字キーも使えます"));
-    setListIndex(-1);
-    connect(this, &platform::ListBox::Click, viewport(), qOverload<>(&QWidget::update));
+}
+
+void DigitList::setListIndex(int index) {
+    platform::checkListIndex(index, count());
+    if (index == index_) return;
+    index_ = index;
+    update();
+    emit Click();
 }
 
 int DigitList::shownWidth() const {
@@ -54,8 +48,8 @@ int DigitList::shownWidth() const {
 void DigitList::paintEvent(QPaintEvent*) {
     // Only the selected digit shows (blank while none is), black on white in a
     // window framed of its own, like one wheel of a row of digit wheels.
-    QPainter p(viewport());
-    const QRect all = viewport()->rect();
+    QPainter p(this);
+    const QRect all = rect();
     p.fillRect(all, Qt::black);
     const QRect cell(0, 0, std::min(shownWidth(), all.width()), all.height());
     p.fillRect(cell, Qt::white);
@@ -69,8 +63,12 @@ void DigitList::paintEvent(QPaintEvent*) {
 void DigitList::focusInEvent(QFocusEvent* e) {
     // Taking the focus selects nothing: a list keeps "no selection" until the
     // operator picks a digit.
-    QAbstractScrollArea::focusInEvent(e);
-    viewport()->update();
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void DigitList::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
 }
 
 void DigitList::step(int delta) {
@@ -112,8 +110,17 @@ void DigitList::keyPressEvent(QKeyEvent* e) {
         step(1);
     else if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
         setListIndex(e->key() - Qt::Key_0);
+    // As in a list of the ten digits: the first, the last, a page of one row.
+    else if (e->key() == Qt::Key_Home)
+        setListIndex(0);
+    else if (e->key() == Qt::Key_End)
+        setListIndex(DigitCount - 1);
+    else if (e->key() == Qt::Key_PageUp)
+        step(-1);
+    else if (e->key() == Qt::Key_PageDown)
+        step(1);
     else
-        platform::ListBox::keyPressEvent(e);
+        QWidget::keyPressEvent(e);
 }
 
 } // namespace windows

@@ -79,7 +79,7 @@ void frmCtl::buildEntryFrames() {
         List2[i] = new DigitList(lf);
         place(List2[i], 6 + 13 * i, 61, 31, 21);
         List2[i]->raise(); // each lies above the previous one
-        connect(List2[i], &platform::ListBox::Click, this, [this, i] {
+        connect(List2[i], &DigitList::Click, this, [this, i] {
             operatorInput(model::TripAction::routeDigit(i, List2[i]->listIndex()));
             List2_Click(i);
         });
@@ -92,7 +92,7 @@ void frmCtl::buildEntryFrames() {
         List3[i] = new DigitList(lf);
         place(List3[i], 82 + 16 * i, 61, 15, 21);
         List3[i]->raise();
-        connect(List3[i], &platform::ListBox::Click, this, [this, i] {
+        connect(List3[i], &DigitList::Click, this, [this, i] {
             operatorInput(model::TripAction::sectionDigit(i, List3[i]->listIndex()));
             List3_Click(i);
         });

@@ -91,8 +91,11 @@ DropDownList* list(QWidget* parent, int x, int y, int w, int h) {
 
 DropDownList* numberList(int n, QWidget* parent) {
     auto* l = new DropDownList(parent);
+    QStringList numbers;
+    numbers.reserve(n);
     for (int i = 1; i <= n; ++i)
-        l->addItem(QString::number(i));
+        numbers << QString::number(i);
+    l->addItems(numbers);
     return l;
 }
 
@@ -149,7 +152,8 @@ OptionButton* option(const QString& caption, QWidget* parent, int x, int y, int 
 // A toggle button whose caption is broken into lines that fit it. Full-width
 // blanks in a caption mark where its lines break.
 OptionButton* toggle(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
-    auto* o = new OptionButton(QString(), OptionButton::Look::ToggleButton, parent);
+    // The button that is down must be told from the others at a glance.
+    auto* o = new OptionButton(QString(), OptionButton::Look::PageButton, parent);
     place(o, x, y, w, h);
     const QStringList parts = caption.split(QChar(0x3000), Qt::SkipEmptyParts);
     o->button()->setText(parts.join(QLatin1Char('\n')));
@@ -159,10 +163,6 @@ OptionButton* toggle(const QString& caption, QWidget* parent, int x, int y, int 
             lines << wrapped(part, o->font(), w - 8);
         o->button()->setText(lines.join(QLatin1Char('\n')));
     });
-    // The button that is down must be told from the others at a glance.
-    o->button()->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #dcdcdc; border: 1px solid #808080; border-radius: 2px; }"
-        "QPushButton:checked { background-color: #a4a4a4; border: 2px solid #505050; }"));
     return o;
 }
 

@@ -80,12 +80,12 @@ TEST_F(Entry, ListsGiveTheirSelectedDigitsAndClick) {
 TEST_F(Entry, DigitListsStepByClickWheelAndKeys) {
     windows::DigitList& l = *ctl().List2[0];
     EXPECT_EQ(l.listIndex(), -1);
-    QTest::mouseClick(l.viewport(), Qt::LeftButton);
+    QTest::mouseClick(&l, Qt::LeftButton);
     EXPECT_EQ(l.text(), "0");
-    QTest::mouseClick(l.viewport(), Qt::LeftButton);
+    QTest::mouseClick(&l, Qt::LeftButton);
     EXPECT_EQ(l.text(), "1");
-    QTest::mouseClick(l.viewport(), Qt::RightButton);
-    QTest::mouseClick(l.viewport(), Qt::RightButton);
+    QTest::mouseClick(&l, Qt::RightButton);
+    QTest::mouseClick(&l, Qt::RightButton);
     EXPECT_EQ(l.text(), "9");
     QTest::keyClick(&l, Qt::Key_4);
     EXPECT_EQ(l.text(), "4");
@@ -135,7 +135,7 @@ TEST_F(Entry, ControlsSitWhereTheOperatorExpectsThem) {
 
 TEST_F(Entry, APressThatDragsChangesTheDigitOnce) {
     windows::DigitList& l = *ctl().List2[4];
-    QWidget* vp = l.viewport();
+    QWidget* vp = &l;
     auto send = [vp](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(at), vp->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
         QCoreApplication::sendEvent(vp, &e);

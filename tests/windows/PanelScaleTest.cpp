@@ -187,7 +187,7 @@ TEST_F(PanelScale, RightButtonOnThePanelOpensItsMenuAndItBringsTheConsoleBack) {
 TEST_F(PanelScale, TheConsoleMenuOpensOnTheConsoleButNotOnADigitList) {
     auto* menu = ctl().findChild<windows::ConsoleMenu*>();
     ASSERT_NE(menu, nullptr);
-    QWidget* list = ctl().List2[4]->viewport();
+    QWidget* list = ctl().List2[4];
     QContextMenuEvent onList(QContextMenuEvent::Mouse, QPoint(3, 3), list->mapToGlobal(QPoint(3, 3)));
     QCoreApplication::sendEvent(list, &onList);
     EXPECT_FALSE(menu->isVisible());
