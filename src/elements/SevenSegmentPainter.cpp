@@ -2,7 +2,6 @@
 
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -10,14 +9,53 @@
 
 namespace elements {
 
-RenderingVariant renderingVariantForOs(const QString& osName) {
-    static const QRegularExpression family9x(QStringLiteral("\\bWindows\\s+(95|98|Me|ME)\\b"));
-    static const QRegularExpression firstNumber(QStringLiteral("(\\d+)"));
-    bool light = family9x.match(osName).hasMatch();
-    if (!light) {
-        const QRegularExpressionMatch m = firstNumber.match(osName);
-        light = m.hasMatch() && m.captured(1).toInt() == 4;
+namespace {
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// "Windows 95", "Windows 98" or "Windows Me" as whole words anywhere in the name.
+bool names9xFamily(const QString& osName) {
+    static const QString windows = QStringLiteral("Windows");
+    for (qsizetype at = osName.indexOf(windows); at >= 0; at = osName.indexOf(windows, at + 1)) {
+        if (at > 0 && isWordChar(osName[at - 1])) continue;
+        qsizetype i = at + windows.size();
+        const qsizetype blanks = i;
+        while (i < osName.size() && osName[i].isSpace())
+            ++i;
+        if (i == blanks) continue;
+        for (const char* release : {"95", "98", "Me", "ME"}) {
+            const QLatin1StringView r(release);
+            const qsizetype end = i + r.size();
+            if (QStringView(osName).mid(i).startsWith(r) &&
+                (end == osName.size() || !isWordChar(osName[end])))
+                return true;
+        }
     }
+    return false;
+}
+
+// The first run of digits in the name, as a number; -1 when there is none.
+int firstNumber(const QString& osName) {
+    qsizetype i = 0;
+    while (i < osName.size() && !osName[i].isDigit())
+        ++i;
+    if (i == osName.size()) return -1;
+    qsizetype end = i;
+    while (end < osName.size() && osName[end].isDigit())
+        ++end;
+    bool ok = false;
+    const int n = QStringView(osName).mid(i, end - i).toInt(&ok);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+// Read with plain string work: a regular expression compiled for this one
+// question cost more than a digit element.
+RenderingVariant renderingVariantForOs(const QString& osName) {
+    const bool light = names9xFamily(osName) || firstNumber(osName) == 4;
     return light ? RenderingVariant{1, false} : RenderingVariant{0, true};
 }
 

@@ -201,19 +201,71 @@ void checkListIndex(int index, int count) {
     if (index < -1 || index >= count) throw RuntimeError(err::InvalidPropertyValue);
 }
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int) { emit Click(); });
+ListBox::ListBox(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ListBox::addItem(const QString& text) {
+    items_ << text;
+    if (view_) view_->addItem(text);
+}
+
+void ListBox::addItems(const QStringList& texts) {
+    items_ << texts;
+    if (view_) view_->addItems(texts);
+}
+
+void ListBox::clear() {
+    items_.clear();
+    if (view_) {
+        syncing_ = true;
+        view_->clear();
+        syncing_ = false;
+    }
+    select(-1);
 }
 
 void ListBox::setListIndex(int index) {
     checkListIndex(index, count());
-    setCurrentRow(index);
+    select(index);
 }
 
-QString ListBox::text() const {
-    QListWidgetItem* it = currentItem();
-    return (it && currentRow() >= 0) ? it->text() : QString();
+void ListBox::select(int index) {
+    if (view_ && view_->currentRow() != index) {
+        syncing_ = true;
+        view_->setCurrentRow(index);
+        syncing_ = false;
+    }
+    if (index == index_) return;
+    index_ = index;
+    emit Click();
+}
+
+QListWidget* ListBox::view() {
+    if (!view_) {
+        view_ = new QListWidget(this);
+        view_->setSelectionMode(QAbstractItemView::SingleSelection);
+        view_->addItems(items_);
+        view_->setCurrentRow(index_);
+        view_->setGeometry(rect());
+        QWidget::setTabOrder(this, view_);
+        setFocusProxy(view_);
+        connect(view_, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (!syncing_) select(row);
+        });
+        if (isVisible()) view_->show();
+    }
+    return view_;
+}
+
+void ListBox::showEvent(QShowEvent* e) {
+    view();
+    QWidget::showEvent(e);
+}
+
+void ListBox::resizeEvent(QResizeEvent* e) {
+    if (view_) view_->setGeometry(rect());
+    QWidget::resizeEvent(e);
 }
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
@@ -265,8 +317,10 @@ void HScrollBar::resizeEvent(QResizeEvent*) {
 
 // ---- Label
 
-Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+Label::Label(const QString& caption, QWidget* parent) : QLabel(parent) {
+    // The format first: the caption is then taken once, as plain text.
     setTextFormat(Qt::PlainText);
+    setText(caption);
     // Labels take no mouse input of their own: presses on them go nowhere.
 }
 

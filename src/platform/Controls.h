@@ -99,16 +99,40 @@ class OptionButton : public ButtonControl {
 // Shared index rule of the list controls.
 void checkListIndex(int index, int count);
 
-class ListBox : public QListWidget {
+// A list of texts with one selected (or none). Like the text boxes, its list
+// view is made when it is first shown (or asked for): until then it keeps its
+// entries itself.
+class ListBox : public QWidget {
     Q_OBJECT
   public:
     explicit ListBox(QWidget* parent = nullptr);
-    int listIndex() const { return currentRow(); }
+    int count() const { return static_cast<int>(items_.size()); }
+    QString itemText(int i) const { return items_.value(i); }
+    void addItem(const QString& text);
+    void addItems(const QStringList& texts);
+    // Empties the list; a selection there was goes, which raises Click.
+    void clear();
+    int listIndex() const { return index_; }
     void setListIndex(int index);
-    QString text() const;
+    QString text() const { return index_ >= 0 ? items_.value(index_) : QString(); }
+    // The list view, made now if it was not yet.
+    QListWidget* view();
 
   signals:
     void Click();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    // A changed selection, from the program or from the view.
+    void select(int index);
+
+    QStringList items_;
+    int index_ = -1;
+    QListWidget* view_ = nullptr;
+    bool syncing_ = false;
 };
 
 class DropDownList : public QComboBox {

@@ -554,11 +554,23 @@ TEST_F(DegitTest, RenderingVariantFollowsTheSystemName) {
         bool bold;
     };
     const Case cases[] = {
-        {"Windows 95", 1, false},      {"Windows 98", 1, false},
-        {"Windows Me", 1, false},      {"Windows NT 4.0", 1, false},
-        {"Windows XP", 0, true},       {"Windows 10 Version 22H2", 0, true},
-        {"Windows Vista", 0, true},    {"Debian GNU/Linux 12 (bookworm)", 0, true},
-        {"Ubuntu 24.04 LTS", 0, true}, {"", 0, true},
+        {"Windows 95", 1, false},
+        {"Windows 98", 1, false},
+        {"Windows Me", 1, false},
+        {"Windows NT 4.0", 1, false},
+        {"Windows XP", 0, true},
+        {"Windows 10 Version 22H2", 0, true},
+        {"Windows Vista", 0, true},
+        {"Debian GNU/Linux 12 (bookworm)", 0, true},
+        {"Ubuntu 24.04 LTS", 0, true},
+        {"", 0, true},
+        // Whole words only, however the words are spaced.
+        {"Microsoft Windows  98 SE", 1, false},
+        {"Windows Mellow", 0, true},
+        {"MyWindows 95", 0, true},
+        {"Windows 2000", 0, true},
+        {"Windows95", 0, true},
+        {"Version 4.10.2222", 1, false},
     };
     for (const Case& c : cases) {
         const RenderingVariant v = elements::renderingVariantForOs(QString::fromUtf8(c.name));

@@ -222,3 +222,31 @@ TEST(Controls, TextBoxesKeepTheirTextAcrossTheirFirstShow) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(after->hasFocus());
 }
+
+// A list keeps its entries and selection before its view is made and hands
+// them over at the first show; a choice in the view is the list's choice.
+TEST(Controls, ListBoxesKeepTheirEntriesAcrossTheirFirstShow) {
+    QWidget window;
+    auto* list = new ListBox(&window);
+    list->setGeometry(0, 0, 120, 80);
+    QSignalSpy clicks(list, &ListBox::Click);
+    list->addItems({QStringLiteral("日付の印字 可"), QStringLiteral("時刻の印字 不可")});
+    list->setListIndex(1);
+    window.show();
+    QListWidget* view = list->view();
+    ASSERT_EQ(view->count(), 2);
+    EXPECT_EQ(view->item(1)->text(), QStringLiteral("時刻の印字 不可"));
+    EXPECT_EQ(view->currentRow(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+
+    view->setCurrentRow(0);
+    EXPECT_EQ(list->listIndex(), 0);
+    EXPECT_EQ(list->text(), QStringLiteral("日付の印字 可"));
+    EXPECT_EQ(clicks.count(), 2);
+    list->addItem(QStringLiteral("停名の印字 可"));
+    EXPECT_EQ(view->count(), 3);
+    list->clear();
+    EXPECT_EQ(view->count(), 0);
+    EXPECT_EQ(list->listIndex(), -1);
+    EXPECT_EQ(clicks.count(), 3);
+}

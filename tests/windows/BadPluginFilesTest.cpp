@@ -87,7 +87,7 @@ class BadPluginFiles : public ProgramTest {
     QStringList properties() {
         QStringList lines;
         for (int i = 0; i < opt().List1->count(); ++i)
-            lines << opt().List1->item(i)->text();
+            lines << opt().List1->itemText(i);
         return lines;
     }
     // The preview holds nothing but its background.

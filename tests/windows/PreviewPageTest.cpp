@@ -20,7 +20,7 @@ class PreviewPage : public ProgramTest {
     QStringList properties() {
         QStringList lines;
         for (int i = 0; i < opt().List1->count(); ++i)
-            lines << opt().List1->item(i)->text();
+            lines << opt().List1->itemText(i);
         return lines;
     }
 };
