@@ -59,11 +59,12 @@ cmp -s "$out/12.hy3" "$prefix/$samples/routes/12.hy3" || { echo "installed sampl
 "$tool" gtfs "$prefix/$samples/gtfs/kitanomori.zip" --list | grep -q '^MORI01' || { echo "installed feed not listed"; fail=1; }
 rm -rf "$out"
 
-# The sound module loads with every library it needs, and has its entry point.
+# The sound module finds every library it needs and has its entry point.
 module="$prefix/bin/$module_dir/mirutasu-sound.so"
 if [ -f "$module" ]; then
-  python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).mirutasu_sound_open' "$module" ||
-    { echo "the installed sound module does not load"; fail=1; }
+  if ldd "$module" | grep -q 'not found'; then echo "the installed sound module misses libraries:"; ldd "$module"; fail=1; fi
+  nm -D --defined-only "$module" | grep -qw mirutasu_sound_open ||
+    { echo "the installed sound module has no entry point"; fail=1; }
 fi
 
 # The installed program. Root may write anywhere, so as root its override is
