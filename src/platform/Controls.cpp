@@ -69,6 +69,16 @@ void CommandButton::clearShape() {
 
 namespace {
 
+// Puts an editor made late into its box: filling it, in the box's place in the
+// tab order (set before the editor becomes the box's focus proxy, after which
+// the box would stand for it), and shown if the box is.
+void fitEditor(QWidget* box, QWidget* editor) {
+    editor->setGeometry(box->rect());
+    QWidget::setTabOrder(box, editor);
+    box->setFocusProxy(editor);
+    if (box->isVisible()) editor->show();
+}
+
 // The buttons a check box draws with. A click does not change their state by
 // itself: the check box decides the new value and shows it, so what is shown
 // and value() never part.
@@ -247,13 +257,10 @@ QListWidget* ListBox::view() {
         view_->setSelectionMode(QAbstractItemView::SingleSelection);
         view_->addItems(items_);
         view_->setCurrentRow(index_);
-        view_->setGeometry(rect());
-        QWidget::setTabOrder(this, view_);
-        setFocusProxy(view_);
         connect(view_, &QListWidget::currentRowChanged, this, [this](int row) {
             if (!syncing_) select(row);
         });
-        if (isVisible()) view_->show();
+        fitEditor(this, view_);
     }
     return view_;
 }
@@ -427,13 +434,8 @@ void TextBox::setText(const QString& text) {
 QLineEdit* TextBox::editor() {
     if (!editor_) {
         editor_ = new QLineEdit(text_, this);
-        editor_->setGeometry(rect());
-        // The editor takes the box's place in the tab order (put there before
-        // it becomes the box's proxy, after which the box would stand for it).
-        QWidget::setTabOrder(this, editor_);
-        setFocusProxy(editor_);
         text_.clear();
-        if (isVisible()) editor_->show();
+        fitEditor(this, editor_);
     }
     return editor_;
 }
@@ -471,11 +473,8 @@ QPlainTextEdit* NoteBox::editor() {
         editor_->setReadOnly(true);
         editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         editor_->setPlainText(text_);
-        editor_->setGeometry(rect());
-        QWidget::setTabOrder(this, editor_);
-        setFocusProxy(editor_);
         text_.clear();
-        if (isVisible()) editor_->show();
+        fitEditor(this, editor_);
     }
     return editor_;
 }
