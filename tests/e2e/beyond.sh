@@ -13,23 +13,12 @@ show_log() {
 }
 trap 'show_log; kill -9 $app 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "$1"; cp "$work"/*.png /tmp/ 2>/dev/null || true; exit 1; }
-# With the sound module beside it, as the program is built and copied.
-cp "$exe" "$(dirname "$exe")/mirutasu-sound.so" "$work/"
-model=$(basename "$exe")
-mkdir "$work/routes"
-cp "$samples"/routes/*.hy3 "$work/routes/"
-
-. "$(dirname "$0")/xserver.sh"
+. "$(dirname "$0")/harness.sh"
+copy_program "$exe" "$samples" "$work"
 start_xserver 140
 
 (cd "$work/routes" && QT_QPA_PLATFORM=xcb exec "$work/$model") >"$work/log" 2>&1 & app=$!
-console=''
-for _ in $(seq 300); do
-  console=$(xdotool search --onlyvisible --name '集中操作盤' 2>/dev/null | head -n 1) && [ -n "$console" ] && break
-  kill -0 $app 2>/dev/null || fail "the program ended before its console appeared"
-  sleep 0.1
-done
-[ -n "$console" ] || fail "the console did not appear"
+wait_for_console || fail "no console"
 panel=$(xdotool search --onlyvisible --name 'ミルタス - 型番' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$console")"
 cx=$X cy=$Y

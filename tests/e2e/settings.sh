@@ -11,14 +11,9 @@ exe=$1 xclose=$2 samples=$3
 work=$(mktemp -d)
 app=
 trap 'kill ${app:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-# With the sound module beside it, as the program is built and copied.
-cp "$exe" "$(dirname "$exe")/mirutasu-sound.so" "$work/"
-model=$(basename "$exe")
+. "$(dirname "$0")/harness.sh"
+copy_program "$exe" "$samples" "$work"
 settings="$work/$model.in4"
-mkdir "$work/routes"
-cp "$samples"/routes/*.hy3 "$work/routes/"
-
-. "$(dirname "$0")/xserver.sh"
 start_xserver 140
 
 fail() { echo "FAIL: $*"; import -window root /tmp/e2e-settings-failed.png 2>/dev/null || true; exit 1; }

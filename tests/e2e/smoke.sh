@@ -16,24 +16,12 @@ trap 'show_log; kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 sanitizer_report() {
   grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|SUMMARY: [A-Za-z]+Sanitizer' "$work/log"
 }
-# The executable runs from a folder of its own, so its settings file lands there.
-# With the sound module beside it, as the program is built and copied.
-cp "$exe" "$(dirname "$exe")/mirutasu-sound.so" "$work/"
-model=$(basename "$exe")
-mkdir "$work/routes"
-cp "$samples"/routes/*.hy3 "$work/routes/"
-
-. "$(dirname "$0")/xserver.sh"
+. "$(dirname "$0")/harness.sh"
+copy_program "$exe" "$samples" "$work"
 start_xserver 120
 
 (cd "$work/routes" && QT_QPA_PLATFORM=xcb exec "$work/$model") >"$work/log" 2>&1 & app=$!
-console=''
-for _ in $(seq 300); do
-  console=$(xdotool search --onlyvisible --name '集中操作盤' 2>/dev/null | head -n 1) && [ -n "$console" ] && break
-  kill -0 $app 2>/dev/null || { echo "the program ended before its console appeared"; exit 1; }
-  sleep 0.1
-done
-[ -n "$console" ] || { echo "the console did not appear"; exit 1; }
+wait_for_console || exit 1
 eval "$(xdotool getwindowgeometry --shell "$console")"
 echo "console at $X,$Y (${WIDTH}x$HEIGHT)"
 [ "$((X + WIDTH))" -eq 1280 ] && [ "$((Y + HEIGHT))" -eq 1024 ] || { echo "console is not at the bottom-right corner"; exit 1; }

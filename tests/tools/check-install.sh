@@ -69,13 +69,13 @@ fi
 
 # The installed program. Root may write anywhere, so as root its override is
 # dropped first: the install folder is then read-only to the program too.
-. "$(dirname "$0")/../e2e/xserver.sh"
+. "$(dirname "$0")/../e2e/harness.sh"
 start_xserver 150
 export XDG_CONFIG_HOME=$home/config HOME=$home
 as_user=()
 [ "$(id -u)" != 0 ] || as_user=(setpriv --bounding-set=-dac_override,-dac_read_search,-fowner --)
 ("${as_user[@]}" env QT_QPA_PLATFORM=xcb "$prefix/bin/$model") >"$home/log" 2>&1 & app=$!
-if timeout 20 xdotool search --sync --onlyvisible --name '集中操作盤' >/dev/null; then
+if wait_for_console; then
   sleep 0.5
   "$xclose" '集中操作盤'
   box=$(timeout 10 xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
