@@ -34,4 +34,7 @@ median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1
 mb=$(median "${base[@]}") ms=$(median "${sim[@]}")
 echo "baseline  ${base[*]} ms  median $mb ms"
 echo "simulator ${sim[*]} ms  median $ms ms"
+# The fastest runs say the same with less of a shared machine's noise in them.
+fb=$(printf '%s\n' "${base[@]}" | sort -g | head -n 1) fs=$(printf '%s\n' "${sim[@]}" | sort -g | head -n 1)
+awk -v s="$fs" -v b="$fb" 'BEGIN {printf "fastest runs: ratio %.2f\n", s / b}'
 awk -v s="$ms" -v b="$mb" 'BEGIN {printf "ratio %.2f (goal <= 1.30)\n", s / b}'
