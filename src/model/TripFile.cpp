@@ -7,53 +7,50 @@
 
 namespace model {
 
-TripAction TripAction::reset(const QString& route, const QString& section) {
-    TripAction a;
-    a.kind = Kind::Reset;
-    a.route = route;
-    a.section = section;
-    return a;
-}
-
-TripAction TripAction::key(int index) {
-    TripAction a;
-    a.kind = Kind::Key;
-    a.index = index;
-    return a;
-}
-
-TripAction TripAction::routeDigit(int position, int digit) {
-    TripAction a;
-    a.kind = Kind::RouteDigit;
-    a.index = position;
-    a.value = digit;
-    return a;
-}
-
-TripAction TripAction::sectionDigit(int position, int digit) {
-    TripAction a;
-    a.kind = Kind::SectionDigit;
-    a.index = position;
-    a.value = digit;
-    return a;
-}
-
 TripAction TripAction::simple(Kind kind) {
     TripAction a;
     a.kind = kind;
     return a;
 }
 
+TripAction TripAction::reset(const QString& route, const QString& section) {
+    TripAction a = simple(Kind::Reset);
+    a.route = route;
+    a.section = section;
+    return a;
+}
+
+TripAction TripAction::key(int index) {
+    TripAction a = simple(Kind::Key);
+    a.index = index;
+    return a;
+}
+
+namespace {
+TripAction digitAction(TripAction::Kind kind, int position, int digit) {
+    TripAction a = TripAction::simple(kind);
+    a.index = position;
+    a.value = digit;
+    return a;
+}
+} // namespace
+
+TripAction TripAction::routeDigit(int position, int digit) {
+    return digitAction(Kind::RouteDigit, position, digit);
+}
+
+TripAction TripAction::sectionDigit(int position, int digit) {
+    return digitAction(Kind::SectionDigit, position, digit);
+}
+
 TripAction TripAction::lateNight(bool on) {
-    TripAction a;
-    a.kind = Kind::LateNight;
+    TripAction a = simple(Kind::LateNight);
     a.value = on ? 1 : 0;
     return a;
 }
 
 TripAction TripAction::backlight(int state) {
-    TripAction a;
-    a.kind = Kind::Backlight;
+    TripAction a = simple(Kind::Backlight);
     a.value = state;
     return a;
 }

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <deque>
 
 namespace preview {

@@ -16,8 +16,6 @@
 #include <functional>
 #include <vector>
 
-class QPlainTextEdit;
-
 namespace windows {
 
 class Program;

@@ -7,8 +7,6 @@
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 
-#include <QPlainTextEdit>
-
 namespace windows {
 
 void frmOption::chkUseSeiriPrev_Click() {
