@@ -73,6 +73,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     chkUseSeiriPrev_Click();
 
     Form_Load();
+    fill();
 }
 
 void frmOption::connectHandlers() {
@@ -132,6 +133,8 @@ void frmOption::layOutCaptions() {
 }
 
 void frmOption::showEvent(QShowEvent* e) {
+    // Every opening shows the options as they stand.
+    if (!e->spontaneous()) fill();
     layOutCaptions();
     QDialog::showEvent(e);
 }
@@ -259,6 +262,7 @@ void frmOption::Option3_Click(int) {
 }
 
 void frmOption::Command4_Click() {
+    store();
     SetProp();
     hide();
 }

@@ -17,10 +17,10 @@ void frmOption::chkUseSeiriPrev_Click() {
     }
 }
 
-int frmOption::SetPlgin(const QString& path) {
-    if (path.isEmpty()) return 0;
+bool frmOption::showPluginInfo(const QString& path) {
+    if (path.isEmpty()) return false;
     preview::PluginInfoRecord info;
-    if (preview::ZK4_GetPlgInfo(path, info) == 0) return 0;
+    if (preview::ZK4_GetPlgInfo(path, info) == 0) return false;
     preview::ZK4_SetPlgComment(path, txtPlginComment);
     auto can = [](bool yes) { return yes ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"); };
     List1->clear();
@@ -39,10 +39,22 @@ int frmOption::SetPlgin(const QString& path) {
                        QStringLiteral(" ～ ") + QString::number(info.StopTo));
     }
     List1->addItem(QStringLiteral("社名切り替え:") + can(info.CompanyCount > 0));
-    frmCtl& ctl = *program_.frmCtl();
+    return true;
+}
+
+int ApplyPluginToConsole(Program& program, const QString& path) {
+    if (path.isEmpty()) return 0;
+    preview::PluginInfoRecord info;
+    if (preview::ZK4_GetPlgInfo(path, info) == 0) return 0;
+    frmCtl& ctl = *program.frmCtl();
     ctl.picSeirikenPrev->resize(info.PreviewWidth, info.PreviewHeight);
     if (info.CompanyCount > 0) preview::ZK4_SetCorpAddList(path, ctl.Combo1);
     return 2;
+}
+
+int frmOption::SetPlgin(const QString& path) {
+    if (!showPluginInfo(path)) return 0;
+    return ApplyPluginToConsole(program_, path);
 }
 
 void frmOption::Command1_Click() {

@@ -17,7 +17,6 @@
 // the settings file is the program's own.
 #include "Fakes.h"
 #include "windows/Program.h"
-#include "windows/frmOption.h"
 #include "windows/mdlIniIoEx.h"
 
 #include <QApplication>
@@ -132,7 +131,7 @@ int main(int argc, char** argv) {
     printMessages(services);
     services.messages.shown.clear();
     auto save = [&](const QString& text) {
-        program.frmOption()->Text2[0]->setText(text);
+        program.optionValues().dataFolder.FareDataFolder = text;
         saving = true;
         program.ini().SaveSettings();
         saving = false;
