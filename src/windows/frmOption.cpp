@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "windows/ControlNames.h"
 #include "windows/Program.h"
 #include "windows/mdlIniIoEx.h"
 
@@ -53,6 +54,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     buildSoundPage();
     buildPreviewPage();
     connectHandlers();
+    nameOptionControls(*this);
 
     // The state the dialog is designed with; each governed control follows
     // its check box or option buttons through their click handling.
