@@ -116,12 +116,18 @@ int csv2hy3(const Command& c, QCommandLineParser& p, const QStringList& args) {
         RouteCsvOptions options;
         options.encoding = *enc;
         if (p.isSet(warnScrollOption)) options.scrolls = scrolls;
+        options.fullWidth = p.isSet(fullWidthOption);
         const RouteRows route = readRouteCsv(bytes, args[0], options, diags);
         if (report(diags)) {
             err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
             return ExitData;
         }
         writeOutput(args[1], model::Hy3Format::write(route.rows));
+        if (!route.readings.empty()) {
+            const QString yomi = readingsPath(args[1]);
+            writeOutput(yomi, readingsCsv(route.readings));
+            err(QStringLiteral("hy3tool: %1: %2 readings").arg(yomi).arg(route.readings.size()));
+        }
         return ExitOk;
     } catch (const DataError& e) {
         report(diags);

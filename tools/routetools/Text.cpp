@@ -142,6 +142,12 @@ qsizetype checkStopName(const QString& name, const QString& file, int line, int 
                 .arg(model::Hy3Format::MaxNameBytes));
         return bytes.size();
     }
+    if (name.contains(u'\n') || name.contains(u'\r')) {
+        diags.error(file, line, column,
+                    QStringLiteral("the stop name \"%1\" holds a line break; the display shows one line")
+                        .arg(QString(name).replace(u'\r', QString()).replace(u'\n', u' ')));
+        return 0;
+    }
     if (mixesWidths(name))
         diags.warning(
             file, line, column,
