@@ -319,12 +319,14 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
                 .arg(args[1], route.trip)
                 .arg(route.rows.size())
                 .arg(route.tickets));
+        // Stop n issues ticket n only while n is at most 30.
         if (options.tickets == gtfs::TicketScheme::Shared)
-            err(QStringLiteral("hy3tool: %1: a reset fills every fare cell from section%2 %3 (--tickets "
-                               "per-stop makes every section up to %4 work)")
+            err(QStringLiteral("hy3tool: %1: a reset fills every fare cell from section%2 %3%4")
                     .arg(args[1], route.sections.size() == 1 ? QString() : QStringLiteral("s"),
-                         gtfs::ranges(route.sections))
-                    .arg(std::min<size_t>(30, route.rows.size() - 1)));
+                         gtfs::ranges(route.sections),
+                         route.rows.size() <= 31 && route.sections.size() < route.rows.size() - 1
+                             ? QStringLiteral(" (--tickets per-stop makes every section work)")
+                             : QString()));
         if (!route.readings.empty()) {
             const QString yomi = readingsPath(args[1]);
             writeOutput(yomi, readingsCsv(route.readings));
@@ -541,10 +543,10 @@ std::vector<Command> commands() {
     return {
         {"csv2hy3", "IN.csv OUT.hy3",
          "Make a fare file from a CSV: one line per stop in travel order, the stop name, the ticket number, "
-         "then "
-         "up to 150 data columns (1 to 30: the fare for tickets 1 to 30). Empty cells are 0; a line whose "
-         "first "
-         "cell starts with # is a comment.",
+         "then up to 150 data columns (1 to 30: the fare for tickets 1 to 30). Empty cells are 0; a line "
+         "whose first cell starts with # is a comment. A first row of titles (停留所名,整理券番号,1,2,3) is "
+         "the header; a header cell よみ marks a column of readings, written to NNNyomi.csv beside OUT.hy3 "
+         "for the speech.",
          [](QCommandLineParser& p) {
              p.addOption(encodingOption);
              p.addOption(warnScrollOption);
@@ -559,12 +561,11 @@ std::vector<Command> commands() {
          [](QCommandLineParser& p) { p.addOption(dumpEncodingOption); }, 1, 1},
         {"gtfs",
          "FEED --route ROUTE_ID [--direction 0|1] [--trip TRIP_ID] OUT.hy3   |   hy3tool gtfs FEED --list",
-         "Make a fare file from a GTFS-JP feed (a folder or a .zip): the stops of one trip in stop_sequence "
-         "order; "
-         "a ticket number for each boarding stop, shared by neighbouring stops with the same fares onwards; "
-         "the "
-         "fares from fare_rules.txt (by origin and destination zone, a rule for the route first) and "
-         "fare_attributes.txt.",
+         "Make a fare file from a GTFS-JP feed (a folder or a .zip, its files at the top or one folder "
+         "down): the stops of one trip in stop_sequence order; ticket numbers by --tickets; the fares from "
+         "fare_rules.txt (by origin and destination zone, a rule for the route first; a rule without zones "
+         "applies to every stop) and fare_attributes.txt. The kana readings of translations.txt go to "
+         "NNNyomi.csv beside OUT.hy3 for the speech.",
          [](QCommandLineParser& p) {
              p.addOption(listOption);
              p.addOption(routeOption);

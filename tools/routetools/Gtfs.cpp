@@ -431,22 +431,28 @@ class FareRules {
         return (r->route.isEmpty() ? 0 : 4) + (r->origin.isEmpty() ? 0 : 1) +
                (r->destination.isEmpty() ? 0 : 1);
     }
-    // The rules of the highest rank among 'rules', one per price (the first in
-    // file order), in file order.
+    // Of the rules of the highest rank among 'rules': the cheapest and the
+    // dearest (the first in file order of each price), which is all a
+    // resolution needs, however many rules tie.
     std::vector<const Rule*> best(const std::vector<const Rule*>& rules) const {
         int top = -1;
         for (const Rule* r : rules)
             top = std::max(top, rank(r));
-        std::map<int, const Rule*> byPrice;
+        const Rule* low = nullptr;
+        const Rule* high = nullptr;
+        auto before = [&](const Rule* a, const Rule* b, bool lower) {
+            const int pa = priceOf(a), pb = priceOf(b);
+            if (pa != pb) return lower ? pa < pb : pa > pb;
+            return a->line < b->line;
+        };
         for (const Rule* r : rules)
             if (rank(r) == top) {
-                auto [it, added] = byPrice.emplace(priceOf(r), r);
-                if (!added && r->line < it->second->line) it->second = r;
+                if (!low || before(r, low, true)) low = r;
+                if (!high || before(r, high, false)) high = r;
             }
         std::vector<const Rule*> out;
-        for (const auto& [price, r] : byPrice)
-            out.push_back(r);
-        std::sort(out.begin(), out.end(), [](const Rule* a, const Rule* b) { return a->line < b->line; });
+        if (low) out.push_back(low);
+        if (high && high != low) out.push_back(high);
         return out;
     }
 
