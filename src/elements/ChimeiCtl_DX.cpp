@@ -276,17 +276,16 @@ void ChimeiCtl_DX::SetChimei(const QString& text) {
         return;
     }
 
-    const int32_t bytes = platform::LenB_ASCII(text);
-    const LineLayout layout = layoutLine(bytes, d->p.TsugiwaMode != 0);
+    const PlacedName name = placeName(text);
+    const LineLayout layout = layoutLine(name.byteLength, d->p.TsugiwaMode != 0);
     d->areaLeft = layout.startLeft;
     if (d->area.width() != layout.areaWidth) {
         d->area = QImage(layout.areaWidth, kAreaHeight, QImage::Format_RGB32);
         d->clearArea();
     }
     if (d->p.TsugiwaMode != 0) DrawTsugiwa();
-    const QStringList cells = cellTexts(text);
-    for (int k = 0; k < cells.size(); ++k)
-        DrawDot54(layout.x0 + k * layout.pitch, 0, cells.at(k));
+    for (const PlacedText& t : name.texts)
+        DrawDot54(layout.x0 + t.cell * layout.pitch + t.half * kHalfCellPx, 0, t.text);
     update();
 
     platform::DoEvents();

@@ -69,10 +69,20 @@ class SoundModule::Speech : public platform::Speech {
     void adjust(QWidget* owner, const QString& title) override {
         if (owner_.load()) owner_.engine_->speech().adjust(owner, title);
     }
+    // Kept until the engine is there: a route set before the first announcement
+    // loads no module for its names.
+    void setReadings(const std::vector<std::pair<QString, QString>>& readings) override {
+        readings_ = readings;
+        if (owner_.loaded()) owner_.engine_->speech().setReadings(readings_);
+    }
+    void handOn() {
+        if (owner_.loaded() && !readings_.empty()) owner_.engine_->speech().setReadings(readings_);
+    }
 
   private:
     SoundModule& owner_;
     bool failedSpeak_ = false;
+    std::vector<std::pair<QString, QString>> readings_;
 };
 
 QString speechSettingsFile() {
@@ -128,7 +138,10 @@ bool SoundModule::load() {
         }
         auto open = reinterpret_cast<SoundModuleOpen>(library_.resolve(SoundModuleEntry));
         engine_ = open ? open(SoundModuleAbi, &speechSettingsFile_) : nullptr;
-        if (engine_) return true;
+        if (engine_) {
+            speech_->handOn();
+            return true;
+        }
         why << QStringLiteral("%1: not a sound module of this program").arg(file);
     }
     if (why.isEmpty()) why << QStringLiteral("not found (%1)").arg(candidates_.join(QStringLiteral(", ")));

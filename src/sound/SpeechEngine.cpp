@@ -141,6 +141,12 @@ QString tokenReading(const std::vector<Token>& tokens, std::size_t i) {
         if (prev && prev->surface == u"の" && !towards && !(i >= 2 && isPlaceWord(tokens[i - 2].surface)))
             return QStringLiteral("カタ");
     }
+    // 〜橋 after a name is バシ (桜橋); the dictionary makes it キョウ.
+    if (t.surface == u"橋" && prev && isNoun(*prev) && t.pronunciation != u"ハシ")
+        return QStringLiteral("バシ");
+    // 方 after な is a person: 不自由な方, 必要な方.
+    if (t.surface == u"方" && prev && prev->surface == u"な" && !(next && next->surface == u"へ"))
+        return QStringLiteral("カタ");
     if (t.pos == u"記号") {
         QString out;
         for (QChar c : t.surface)
@@ -199,7 +205,7 @@ bool SpeechEngine::available() {
 }
 
 QString SpeechEngine::reading(const QString& text) {
-    const QString prepared = pretranslate(foldWidth(text));
+    const QString prepared = pretranslate(foldWidth(text), ownReadings_);
     if (!load()) return {};
     // The dictionary reads line by line; line breaks are pauses like 、.
     QString out;
@@ -276,6 +282,17 @@ void SpeechEngine::stop() {
 
 bool SpeechEngine::speaking() const {
     return device_ && current_ && device_->playing(device_->speechChannel());
+}
+
+void SpeechEngine::setReadings(const std::vector<std::pair<QString, QString>>& readings) {
+    ownReadings_.clear();
+    for (const auto& [text, reading] : readings) {
+        const QString folded = foldWidth(text);
+        if (!folded.isEmpty() && !reading.isEmpty()) ownReadings_.emplace_back(folded, toKatakana(reading));
+    }
+    // Longest first; among the same length the earlier (the route's) wins.
+    std::stable_sort(ownReadings_.begin(), ownReadings_.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
 void SpeechEngine::setSettings(const SpeechSettings& s) {

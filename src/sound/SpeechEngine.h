@@ -10,6 +10,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace sound {
 
@@ -50,6 +52,10 @@ class SpeechEngine {
     // 0 while all is well, -1 when the last speak could not be carried out.
     int status() const { return status_; }
 
+    // The route's and the user's own readings (text, kana), read before
+    // everything else, longest first; for one text the first given wins.
+    void setReadings(const std::vector<std::pair<QString, QString>>& readings);
+
     const SpeechSettings& settings() const { return settings_; }
     void setSettings(const SpeechSettings& s);
 
@@ -67,6 +73,7 @@ class SpeechEngine {
     bool tried_ = false;
     int voiceRate_ = 0;
     SpeechSettings settings_;
+    std::vector<std::pair<QString, QString>> ownReadings_;
     std::unique_ptr<Sound> current_;
     int status_ = 0;
 };
