@@ -32,6 +32,11 @@ constexpr double kDefaultRefreshHz = 60.0;
 // each paint moves it more than twice the display's width) at every third.
 constexpr double kBlurPxPerFrame = 100.0;
 constexpr long long kNoFrame = std::numeric_limits<long long>::min();
+// A wake-up this much later than planned means the program was held up (a
+// synchronous sound, the reset's pause, a modal dialog, speech synthesis): the
+// time beyond the planned wake-up is not scrolled through, so the line goes on
+// from where it stood instead of leaping ahead.
+constexpr double kStallMs = 50.0;
 
 // How far one round moves the line: the whole part of Speed / 200 and then the
 // fraction, both.
@@ -59,8 +64,9 @@ struct ChimeiCtl_DX::Impl {
     int depth = 0;
     int peakDepth = 0; // the deepest `depth` has ever been
     double pos = 0.0;
-    double roundBase = 0.0; // clock time up to which rounds have been applied
-    int shownLeft = 0;      // left edge at the last repaint
+    double roundBase = 0.0;    // clock time up to which rounds have been applied
+    double plannedWake = -1.0; // clock time the loop's timer was set for; -1: none
+    int shownLeft = 0;         // left edge at the last repaint
     // A change of Speed counts from the next round: rounds due at or before
     // `atMs` move at `speed`, the speed in force until then. Kept in order.
     struct SpeedChange {
@@ -90,6 +96,7 @@ struct ChimeiCtl_DX::Impl {
     bool beginPass();
     void startGrid(double firstFrameMs);
     bool runDueRounds();
+    void skipStall();
     int16_t speedOfRoundDueAt(double ms) const;
     bool turn();
     void schedule();
@@ -397,6 +404,21 @@ bool ChimeiCtl_DX::Impl::runDueRounds() {
     return true;
 }
 
+// A wake-up that comes long after its planned time: the rounds of the stall
+// are dropped (the clock they stand for moves on without them), so the line
+// moves at this turn only by the rounds due up to the planned wake-up, its
+// usual step. The test seam's turns have no planned time and never skip.
+void ChimeiCtl_DX::Impl::skipStall() {
+    if (hook || plannedWake < 0.0) return;
+    const double late = platform::clock().monotonicMs() - plannedWake;
+    plannedWake = -1.0;
+    if (late <= kStallMs) return;
+    roundBase += late;
+    for (SpeedChange& c : speedChanges)
+        c.atMs += late;
+    // The paint grid keeps its phase; this turn paints at once if the line moves.
+}
+
 // One turn of the loop: take a new line, or move by the rounds due and repaint
 // when the drawn position has changed and this refresh is one to paint at.
 bool ChimeiCtl_DX::Impl::turn() {
@@ -405,6 +427,7 @@ bool ChimeiCtl_DX::Impl::turn() {
         return true;
     }
     if (restart) return beginPass();
+    skipStall();
     if (!runDueRounds()) return false;
     if (areaLeft == shownLeft) return true;
     if (hook) {
@@ -460,8 +483,10 @@ void ChimeiCtl_DX::Impl::schedule() {
 // Sets the timer for a moment of the clock. Rounded up to whole milliseconds, so
 // the loop never wakes before it.
 void ChimeiCtl_DX::Impl::wakeAt(double ms) {
-    const double wait = std::ceil(ms - platform::clock().monotonicMs() - 1e-6);
-    timer->start(static_cast<int>(std::clamp(wait, 0.0, static_cast<double>(kMaxWaitMs))));
+    const double now = platform::clock().monotonicMs();
+    const double wait = std::clamp(std::ceil(ms - now - 1e-6), 0.0, static_cast<double>(kMaxWaitMs));
+    plannedWake = now + wait;
+    timer->start(static_cast<int>(wait));
 }
 
 void ChimeiCtl_DX::Impl::paintNow() {
@@ -513,6 +538,7 @@ void ChimeiCtl_DX::ScrollChimei() {
         }
         s->loop = nullptr;
         s->timer = nullptr;
+        s->plannedWake = -1.0;
         s->scrollStop = true;
     }
     s->restart = false;
