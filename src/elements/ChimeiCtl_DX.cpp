@@ -1,6 +1,7 @@
 #include "elements/ChimeiCtl_DX.h"
 
 #include "elements/ChimeiLayout.h"
+#include "elements/ChimeiStrip.h"
 #include "platform/Colors.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
@@ -49,9 +50,9 @@ double pxPerRound(int16_t speed) {
 struct ChimeiCtl_DX::Impl {
     Stored p;
     // The display area (the strip that carries the dots) as a persistent image,
-    // and its left edge inside the frame. The frame itself is only a background
-    // in BackColor, so it needs no image of its own.
-    QImage area{kFrameWidth, kAreaHeight, QImage::Format_RGB32};
+    // drawn on demand, and its left edge inside the frame. The frame itself is
+    // only a background in BackColor, so it needs no image of its own.
+    DotStrip area{kFrameWidth, kAreaHeight, platform::toRgb(Stored{}.BackColor)};
     int areaLeft = 0;
     GlyphRaster raster;
     QString text;
@@ -229,7 +230,7 @@ void ChimeiCtl_DX::DrawDot54(int32_t x, int32_t y, const QString& text) {
     r.state().face = faceForFontMode(d->p.FontMode, firstCharCode(shown));
     r.state().bold = d->p.FontBold;
     r.draw(shown);
-    r.stampDots(d->area, x, y, platform::toRgb(d->p.ForeColor));
+    d->area.stamp(r, x, y, platform::toRgb(d->p.ForeColor));
 }
 
 void ChimeiCtl_DX::DrawTsugiwa() {
@@ -244,7 +245,7 @@ void ChimeiCtl_DX::DrawTsugiwa() {
     s.bold = d->p.TsugiwaBold;
     if (!faces.tsugi.isEmpty()) s.face = faces.tsugi;
     r.draw(QStringLiteral("次"));
-    r.stampDots(d->area, 0, 0, colour);
+    d->area.stamp(r, 0, 0, colour);
 
     r.clear();
     // Mode 1 has a smaller は that sits low in its cell.
@@ -258,7 +259,7 @@ void ChimeiCtl_DX::DrawTsugiwa() {
     if (!faces.wa.isEmpty()) s.face = faces.wa;
     s.bold = d->p.TsugiwaBold;
     r.draw(QStringLiteral("は"));
-    r.stampDots(d->area, kCellPx, 0, colour);
+    d->area.stamp(r, kCellPx, 0, colour);
 
     s.points = 14;
     s.textTop = 0;
@@ -283,16 +284,19 @@ void ChimeiCtl_DX::SetChimei(const QString& text) {
         return;
     }
 
-    const PlacedName name = placeName(text);
-    const LineLayout layout = layoutLine(name.byteLength, d->p.TsugiwaMode != 0);
-    d->areaLeft = layout.startLeft;
-    if (d->area.width() != layout.areaWidth) {
-        d->area = QImage(layout.areaWidth, kAreaHeight, QImage::Format_RGB32);
-        d->clearArea();
+    LineLayout layout;
+    {
+        // The cut name goes once it is drawn: a very long one is not kept
+        // while it scrolls.
+        const PlacedName name = placeName(text);
+        layout = layoutLine(name.byteLength, d->p.TsugiwaMode != 0);
+        d->areaLeft = layout.startLeft;
+        if (d->area.width() != layout.areaWidth)
+            d->area.reset(layout.areaWidth, platform::toRgb(d->p.BackColor));
+        if (d->p.TsugiwaMode != 0) DrawTsugiwa();
+        for (const PlacedText& t : name.texts)
+            DrawDot54(layout.x0 + t.cell * layout.pitch + t.half * kHalfCellPx, 0, t.text);
     }
-    if (d->p.TsugiwaMode != 0) DrawTsugiwa();
-    for (const PlacedText& t : name.texts)
-        DrawDot54(layout.x0 + t.cell * layout.pitch + t.half * kHalfCellPx, 0, t.text);
     update();
 
     platform::DoEvents();
@@ -551,8 +555,11 @@ void ChimeiCtl_DX::Refresh() {
     repaint();
 }
 
-const QImage& ChimeiCtl_DX::displayArea() const {
-    return d->area;
+QImage ChimeiCtl_DX::displayArea() const {
+    return d->area.image();
+}
+std::size_t ChimeiCtl_DX::displayAreaBytes() const {
+    return d->area.bytesHeld();
 }
 int ChimeiCtl_DX::displayLeft() const {
     return d->areaLeft;
@@ -601,7 +608,7 @@ namespace {
 // display area over it (one pixel up). Kept in logical pixels; at a whole-number
 // device pixel ratio the painter's nearest-pixel scaling keeps every dot a crisp
 // square, so no smoothing may be switched on here.
-void paintFrame(QPainter& p, const QImage& area, int areaLeft, QRgb back) {
+void paintFrame(QPainter& p, const DotStrip& area, int areaLeft, QRgb back) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect element(0, 0, kElementWidth, kElementHeight);
     const QRect onFrame = QRect(areaLeft, kAreaTop, area.width(), area.height()) &
@@ -621,7 +628,8 @@ void paintFrame(QPainter& p, const QImage& area, int areaLeft, QRgb back) {
     };
     for (const QRect& g : gaps)
         if (g.isValid()) p.fillRect(g, background);
-    p.drawImage(onFrame, area, onFrame.translated(-areaLeft, -kAreaTop));
+    const QImage& part = area.render(onFrame.translated(-areaLeft, -kAreaTop));
+    p.drawImage(onFrame, part, part.rect());
 }
 
 } // namespace

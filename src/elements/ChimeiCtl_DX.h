@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -71,7 +72,10 @@ class ChimeiCtl_DX : public QWidget {
     // For tests and the window: the display area's persistent image (its full,
     // possibly widened width), its left edge inside the frame, and whether a
     // scroll loop is running.
-    const QImage& displayArea() const;
+    // (The whole strip is composed for the call: for a long name it is large.)
+    QImage displayArea() const;
+    // Memory the display area holds for what is drawn on it, in bytes.
+    std::size_t displayAreaBytes() const;
     int displayLeft() const;
     bool isScrolling() const;
     // The text most recently given to SetChimei.
