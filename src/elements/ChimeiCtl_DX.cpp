@@ -67,7 +67,12 @@ struct ChimeiCtl_DX::Impl {
     double pos = 0.0;
     double roundBase = 0.0;    // clock time up to which rounds have been applied
     double plannedWake = -1.0; // clock time the loop's timer was set for; -1: none
-    int shownLeft = 0;         // left edge at the last repaint
+    // The pause between passes, when it began while the program was held by a
+    // synchronous sound: it ends at this clock time; -1: no such pause.
+    double pauseUntil = -1.0;
+    // A turn run from advanceWhileHeld(): no events may be handled.
+    bool held = false;
+    int shownLeft = 0; // left edge at the last repaint
     // A change of Speed counts from the next round: rounds due at or before
     // `atMs` move at `speed`, the speed in force until then. Kept in order.
     struct SpeedChange {
@@ -97,6 +102,7 @@ struct ChimeiCtl_DX::Impl {
     bool beginPass();
     void startGrid(double firstFrameMs);
     bool runDueRounds();
+    void finishPause(double at);
     void skipStall();
     int16_t speedOfRoundDueAt(double ms) const;
     bool turn();
@@ -328,12 +334,15 @@ void ChimeiCtl_DX::SetChimei(const QString& text) {
 bool ChimeiCtl_DX::Impl::beginPass() {
     const std::shared_ptr<bool> alive = this->alive;
     restart = false;
+    pauseUntil = -1.0;
     pos = kFrameWidth;
     roundBase = platform::clock().monotonicMs();
     paintNow();
     if (p.Speed == 0) q->setSpeed(1);
-    platform::DoEvents();
-    if (!*alive) return false;
+    if (!held) {
+        platform::DoEvents();
+        if (!*alive) return false;
+    }
     roundBase = platform::clock().monotonicMs();
     speedChanges.clear();
     startGrid(roundBase + 1.0);
@@ -391,14 +400,17 @@ bool ChimeiCtl_DX::Impl::runDueRounds() {
             pos = kFrameWidth;
             paintNow();
             speedChanges.clear();
+            if (held) {
+                // Held by a synchronous sound: the pause runs on the clock, and
+                // if the sound ends first, the rest of it is a plain wait again.
+                pauseUntil = platform::clock().monotonicMs() + p.ScrollStartWait;
+                return true;
+            }
             platform::DoEvents();
             if (!*alive) return false;
             if (scrollStop || restart) return true;
             platform::clock().sleepMs(p.ScrollStartWait);
-            roundBase = platform::clock().monotonicMs();
-            speedChanges.clear();
-            startGrid(roundBase + 1.0);
-            pos -= p.Speed / 200.0;
+            finishPause(platform::clock().monotonicMs());
             return true;
         }
         pos -= speed / 200.0;
@@ -406,6 +418,15 @@ bool ChimeiCtl_DX::Impl::runDueRounds() {
     // Every round up to now is applied: later ones move at the speed in force.
     speedChanges.clear();
     return true;
+}
+
+// The next pass begins after the pause, at `at`.
+void ChimeiCtl_DX::Impl::finishPause(double at) {
+    pauseUntil = -1.0;
+    roundBase = at;
+    speedChanges.clear();
+    startGrid(roundBase + 1.0);
+    pos -= p.Speed / 200.0;
 }
 
 // A wake-up that comes long after its planned time: the rounds of the stall
@@ -431,6 +452,15 @@ bool ChimeiCtl_DX::Impl::turn() {
         return true;
     }
     if (restart) return beginPass();
+    if (pauseUntil >= 0.0) {
+        const double now = platform::clock().monotonicMs();
+        if (now < pauseUntil) {
+            if (held) return true;
+            platform::clock().sleepMs(static_cast<int>(std::ceil(pauseUntil - now)));
+        }
+        plannedWake = -1.0;
+        finishPause(held ? pauseUntil : platform::clock().monotonicMs());
+    }
     skipStall();
     if (!runDueRounds()) return false;
     if (areaLeft == shownLeft) return true;
@@ -470,6 +500,10 @@ void ChimeiCtl_DX::Impl::schedule() {
     const double now = platform::clock().monotonicMs();
     if (restart) { // a new line was handed in during this turn
         wakeAt(now);
+        return;
+    }
+    if (pauseUntil >= 0.0) {
+        wakeAt(pauseUntil);
         return;
     }
     // Follow the screen if the window has moved to one with another refresh.
@@ -543,12 +577,25 @@ void ChimeiCtl_DX::ScrollChimei() {
         s->loop = nullptr;
         s->timer = nullptr;
         s->plannedWake = -1.0;
+        s->pauseUntil = -1.0;
         s->scrollStop = true;
     }
     s->restart = false;
     --s->depth;
     s->areaLeft = 0;
     update();
+}
+
+void ChimeiCtl_DX::advanceWhileHeld() {
+    Impl* const s = d;
+    if (s->depth == 0 || s->hook || !s->timer || s->held) return;
+    if (s->plannedWake >= 0.0 && platform::clock().monotonicMs() < s->plannedWake) return;
+    const std::shared_ptr<bool> alive = s->alive;
+    s->held = true;
+    const bool ok = s->turn();
+    if (!*alive) return;
+    s->held = false;
+    if (ok) s->schedule();
 }
 
 void ChimeiCtl_DX::Refresh() {
