@@ -156,20 +156,29 @@ bool AudioDevice::play(int channel, const Sound& s) {
     return Mix_PlayChannel(channel, s.chunk_, 0) == channel;
 }
 
-void AudioDevice::playToEnd(int channel, const Sound& s) {
+void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<void()>& tick) {
     const Uint64 start = SDL_GetTicks64();
     if (!play(channel, s)) return;
     const auto length = static_cast<Uint64>(std::ceil(s.durationMs()));
     // A stalled device must not hang the program: give up well past the sound's length.
     const Uint64 limit = start + length + 2000 + 4 * static_cast<Uint64>(bufferMs());
-    while (Mix_Playing(channel) && SDL_GetTicks64() < limit)
+    while (Mix_Playing(channel) && SDL_GetTicks64() < limit) {
+        if (tick) tick();
         SDL_Delay(2);
+    }
     // The mixer has handed its last samples to the device, which still has to
     // play them out; and the silent device may run a little fast, but a wait
     // for the end never ends before the sound's own length.
     const Uint64 end = std::max(start + length, SDL_GetTicks64() + static_cast<Uint64>(bufferMs()));
-    const Uint64 now = SDL_GetTicks64();
-    if (end > now) SDL_Delay(static_cast<Uint32>(end - now));
+    if (!tick) {
+        const Uint64 now = SDL_GetTicks64();
+        if (end > now) SDL_Delay(static_cast<Uint32>(end - now));
+        return;
+    }
+    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+        tick();
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(2, end - now)));
+    }
 }
 
 void AudioDevice::halt(int channel) {

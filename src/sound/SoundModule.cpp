@@ -37,6 +37,10 @@ class SoundModule::Media : public platform::MediaControl {
         }
         owner_.engine_->media().sendString(command);
     }
+    // A play that waits is sent after its open, which loads the engine.
+    void setWaitTick(std::function<void()> tick) override {
+        if (owner_.loaded()) owner_.engine_->media().setWaitTick(std::move(tick));
+    }
 
   private:
     SoundModule& owner_;

@@ -42,6 +42,12 @@ PanelMenu::PanelMenu(Program& program, QWidget* parent) : QMenu(parent), program
         program_.setPanelOnTop(!program_.form1()->staysOnTop());
         sync();
     });
+    scrollDuringSyncPlay_ = addAction(QStringLiteral("同期再生中もスクロールする"));
+    scrollDuringSyncPlay_->setCheckable(true);
+    connect(scrollDuringSyncPlay_, &QAction::triggered, this, [this] {
+        program_.setScrollDuringSyncPlay(!program_.viewPrefs().scrollDuringSyncPlay);
+        sync();
+    });
     addSeparator();
     showConsole_ = addAction(QStringLiteral("コンソールを表示"));
     connect(showConsole_, &QAction::triggered, this, [this] { program_.showConsole(); });
@@ -55,6 +61,7 @@ void PanelMenu::sync() {
     for (size_t i = 0; i < Form1::Scales.size(); ++i)
         scales_[i]->setChecked(Form1::Scales[i] == panel->scale());
     onTop_->setChecked(panel->staysOnTop());
+    scrollDuringSyncPlay_->setChecked(program_.viewPrefs().scrollDuringSyncPlay);
 }
 
 ConsoleMenu::ConsoleMenu(Program& program, QWidget* parent) : QMenu(parent), program_(program) {

@@ -1,6 +1,6 @@
 #pragma once
-// The right button's menus. On the panel: 拡大 ×1 / ×1.5 / ×2 / ×3, 常に手前に表示
-// and コンソールを表示. On the console: recording and replaying a trip.
+// The right button's menus. On the panel: 拡大 ×1 / ×1.5 / ×2 / ×3, 常に手前に表示,
+// 同期再生中もスクロールする and コンソールを表示. On the console: recording and replaying a trip.
 #include <QMenu>
 #include <array>
 
@@ -19,6 +19,7 @@ class PanelMenu : public QMenu {
     // The scale choices, in the order of Form1::Scales.
     QAction* scaleAction(int i) const { return scales_[static_cast<size_t>(i)]; }
     QAction* onTopAction() const { return onTop_; }
+    QAction* scrollDuringSyncPlayAction() const { return scrollDuringSyncPlay_; }
     QAction* showConsoleAction() const { return showConsole_; }
     // Marks the panel's current scale and on-top state (done before each showing).
     void sync();
@@ -27,6 +28,7 @@ class PanelMenu : public QMenu {
     Program& program_;
     std::array<QAction*, 4> scales_{};
     QAction* onTop_ = nullptr;
+    QAction* scrollDuringSyncPlay_ = nullptr;
     QAction* showConsole_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "windows/Program.h"
 
 #include "platform/Services.h"
+#include "sound/mdlSndAPI.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"
 #include "windows/frmCtl.h"
@@ -22,6 +23,7 @@ Program::Program() : ini_(std::make_unique<mdlIniIoEx>(*this)) {
 }
 
 Program::~Program() {
+    sound::setSyncPlayTick({});
     player_.reset();
     recorder_.reset();
     // A scroll loop still running would otherwise outlive its window.
@@ -45,6 +47,19 @@ void Program::applyViewPrefs() {
     viewPrefs_ = readViewPrefs(viewPrefsPath(at.directory, at.baseName));
     form1_->setScale(viewPrefs_.scale);
     form1_->setStaysOnTop(viewPrefs_.onTop);
+    applyScrollDuringSyncPlay();
+}
+
+void Program::applyScrollDuringSyncPlay() {
+    // Only the stop name's scroll runs during the wait: no event is handled, so
+    // a click, a key or a replay's next action still waits for the sound, and
+    // chime, display change and speech keep their order.
+    if (viewPrefs_.scrollDuringSyncPlay)
+        sound::setSyncPlayTick([this] {
+            if (form1_) form1_->ChimeiCtl->advanceWhileHeld();
+        });
+    else
+        sound::setSyncPlayTick({});
 }
 
 void Program::saveViewPrefs() {
@@ -67,6 +82,12 @@ void Program::setPanelOnTop(bool on) {
 
 void Program::setReplayCountdown(bool on) {
     viewPrefs_.countdown = on;
+    saveViewPrefs();
+}
+
+void Program::setScrollDuringSyncPlay(bool on) {
+    viewPrefs_.scrollDuringSyncPlay = on;
+    applyScrollDuringSyncPlay();
     saveViewPrefs();
 }
 

@@ -61,6 +61,8 @@ class Program {
     void setPanelScale(double scale);
     void setPanelOnTop(bool on);
     void setReplayCountdown(bool on);
+    // 同期再生中もスクロールする: kept in the view file, applied at once.
+    void setScrollDuringSyncPlay(bool on);
     // Brings the console back in front (from under other windows, or minimised).
     void showConsole();
 
@@ -70,6 +72,7 @@ class Program {
 
   private:
     void applyViewPrefs();
+    void applyScrollDuringSyncPlay();
     void saveViewPrefs();
     // The console's caption says when a recording or a replay runs.
     void showTripState();

@@ -38,6 +38,8 @@ ViewPrefs readViewPrefs(const QString& path) {
             prefs.onTop = on;
         } else if (key == QLatin1String("countdown") && (on || off)) {
             prefs.countdown = on;
+        } else if (key == QLatin1String("scroll-during-sync-play") && (on || off)) {
+            prefs.scrollDuringSyncPlay = on;
         }
     }
     return prefs;
@@ -50,6 +52,7 @@ bool writeViewPrefs(const QString& path, const ViewPrefs& prefs) {
     text += QStringLiteral("scale=%1\n").arg(prefs.scale);
     text += QStringLiteral("on-top=%1\n").arg(prefs.onTop ? 1 : 0);
     text += QStringLiteral("countdown=%1\n").arg(prefs.countdown ? 1 : 0);
+    text += QStringLiteral("scroll-during-sync-play=%1\n").arg(prefs.scrollDuringSyncPlay ? 1 : 0);
     file.write(text.toUtf8());
     return file.commit();
 }
