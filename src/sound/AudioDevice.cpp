@@ -1,5 +1,6 @@
 #include "sound/AudioDevice.h"
 
+#include "platform/Files.h"
 #include "sound/MidiRenderer.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sound {
 
@@ -95,9 +97,8 @@ int AudioDevice::channelFor(const QString& alias) {
 // A wave file is RIFF WAVE data, whatever its name; SDL_mixer would also take
 // MP3, Ogg or MIDI data here, which a wave device does not play.
 bool isWaveFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(12);
+    // Only a regular file, looked at without waiting on a pipe.
+    const QByteArray head = platform::readOutsideFile(path, std::numeric_limits<qint64>::max(), 12).bytes;
     return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
 }
 

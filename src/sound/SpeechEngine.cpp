@@ -1,5 +1,6 @@
 #include "sound/SpeechEngine.h"
 
+#include "platform/Files.h"
 #include "sound/AudioDevice.h"
 #include "sound/Readings.h"
 #include "sound/SpeechInstall.h"
@@ -284,10 +285,11 @@ void SpeechEngine::setSettings(const SpeechSettings& s) {
 }
 
 bool SpeechEngine::loadSettings(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    // Three short lines; a pipe or a device in its place is not waited on.
+    const platform::OutsideFile f = platform::readOutsideFile(file, 64 * 1024);
+    if (!f.ok()) return false;
     SpeechSettings s = settings_;
-    QTextStream in(&f);
+    QTextStream in(f.bytes);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         const qsizetype eq = line.indexOf(QLatin1Char('='));
