@@ -1,5 +1,6 @@
 #include "sound/AudioDevice.h"
 
+#include "platform/Files.h"
 #include "sound/DeviceFormat.h"
 #include "sound/MidiRenderer.h"
 
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -323,8 +325,12 @@ int AudioDevice::channelFor(const QString& alias) {
 
 std::unique_ptr<Sound> AudioDevice::loadWave(const QString& path) {
     if (!QFileInfo(path).isFile() || !ensureOpen()) return nullptr;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return nullptr;
+    // Opened the one safe way: a pipe or a device is never waited on; the
+    // header below caps what is read.
+    platform::OutsideFile refused;
+    const int fd = platform::openOutsideFile(path, std::numeric_limits<qint64>::max(), refused);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return nullptr;
     // A wave file is RIFF WAVE data, whatever its name; SDL_mixer would also
     // take MP3, Ogg or MIDI data here, which a wave device does not play.
     const std::optional<WaveInfo> w = readWaveHeader(f);
@@ -395,9 +401,10 @@ namespace {
 // A standard MIDI file's header and its first track's header, checked before
 // anything is rendered: what is not MIDI is refused at once.
 bool looksLikeMidi(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.size() > AudioDevice::MaxMidiBytes) return false;
+    platform::OutsideFile refused;
+    const int fd = platform::openOutsideFile(path, AudioDevice::MaxMidiBytes, refused);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return false;
     const QByteArray h = f.read(22);
     if (h.size() < 22 || !h.startsWith("MThd")) return false;
     const auto* b = reinterpret_cast<const unsigned char*>(h.constData());

@@ -126,7 +126,8 @@ class SoundModule::Speech : public platform::Speech {
 QString speechSettingsFile() {
     const platform::AppLocation& loc = platform::services().location;
     if (loc.directory.isEmpty() || loc.baseName.isEmpty()) return {};
-    return QDir(platform::settingsFolder(loc.directory)).filePath(loc.baseName + QStringLiteral(".voice"));
+    return QDir(platform::settingsFolder(loc.directory, loc.baseName))
+        .filePath(loc.baseName + QStringLiteral(".voice"));
 }
 
 QStringList soundModuleCandidates(const QString& executableDir) {

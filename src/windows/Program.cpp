@@ -1,5 +1,6 @@
 #include "windows/Program.h"
 
+#include "platform/Files.h"
 #include "platform/Services.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/TripPlayer.h"
@@ -38,13 +39,20 @@ windows::frmOption* Program::frmOption() {
     return frmOption_.get();
 }
 
+const QString& Program::settingsFolder() {
+    if (settingsFolder_.isEmpty()) {
+        const platform::AppLocation& at = platform::services().location;
+        settingsFolder_ = platform::settingsFolder(at.directory, at.baseName);
+    }
+    return settingsFolder_;
+}
+
 model::FormInfo& Program::formInfo() {
     return ini_->records().form;
 }
 
 void Program::applyViewPrefs() {
-    const platform::AppLocation& at = platform::services().location;
-    viewPrefs_ = readViewPrefs(viewPrefsPath(at.directory, at.baseName));
+    viewPrefs_ = readViewPrefs(viewPrefsFile(settingsFolder(), platform::services().location.baseName));
     form1_->setScale(viewPrefs_.scale);
     form1_->setStaysOnTop(viewPrefs_.onTop);
     applyScrollDuringSyncPlay();
@@ -63,9 +71,8 @@ void Program::applyScrollDuringSyncPlay() {
 }
 
 void Program::saveViewPrefs() {
-    const platform::AppLocation& at = platform::services().location;
     // A choice that cannot be kept still applies for this run.
-    writeViewPrefs(viewPrefsPath(at.directory, at.baseName), viewPrefs_);
+    writeViewPrefs(viewPrefsFile(settingsFolder(), platform::services().location.baseName), viewPrefs_);
 }
 
 void Program::setPanelScale(double scale) {

@@ -29,6 +29,12 @@ class Program {
     // The panel's load step: the whole start-up sequence.
     void start();
 
+    // The folder of the settings file and its companions (view preferences,
+    // trips), chosen once, at the start, and kept for the whole run: the
+    // quit saves where the start read, whatever the folder's rights are by
+    // then.
+    const QString& settingsFolder();
+
     Form1* form1() { return form1_.get(); }
     windows::frmCtl* frmCtl() { return frmCtl_.get(); }
     // Created, hidden, the first time anything touches it.
@@ -86,6 +92,7 @@ class Program {
     std::unique_ptr<TripRecorder> recorder_;
     std::unique_ptr<TripPlayer> player_;
     ViewPrefs viewPrefs_;
+    QString settingsFolder_;
 };
 
 } // namespace windows

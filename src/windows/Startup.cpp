@@ -10,6 +10,8 @@
 namespace windows {
 
 void Program::start() {
+    // Where the settings live is settled first, once for the run.
+    settingsFolder();
     // The panel's size and stacking are settled before it is first shown.
     applyViewPrefs();
     form1_->Form_Load();

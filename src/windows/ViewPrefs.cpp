@@ -13,16 +13,21 @@ namespace windows {
 
 QString viewPrefsPath(const QString& directory, const QString& baseName) {
     // Wherever the settings file goes, this one goes beside it.
-    const QFileInfo settings(model::settingsPath(platform::settingsFolder(directory), baseName));
+    return viewPrefsFile(platform::settingsFolder(directory, baseName), baseName);
+}
+
+QString viewPrefsFile(const QString& settingsFolder, const QString& baseName) {
+    const QFileInfo settings(model::settingsPath(settingsFolder, baseName));
     return settings.absolutePath() + QStringLiteral("/") + baseName + QStringLiteral(".view");
 }
 
 ViewPrefs readViewPrefs(const QString& path) {
     ViewPrefs prefs;
-    QFile file(path);
-    // A few lines at most; anything much larger is not ours.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024) return prefs;
-    const QString text = QString::fromUtf8(file.readAll());
+    // A few lines at most; anything much larger is not ours. A pipe or a
+    // device in its place is not waited on.
+    const platform::OutsideFile file = platform::readOutsideFile(path, 64 * 1024);
+    if (!file.ok()) return prefs;
+    const QString text = QString::fromUtf8(file.bytes);
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         const qsizetype eq = line.indexOf(QLatin1Char('='));
