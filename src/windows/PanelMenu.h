@@ -1,6 +1,6 @@
 #pragma once
-// The right button's menus. On the panel: 拡大 ×1 / ×1.5 / ×2 / ×3, 常に手前に表示
-// and コンソールを表示. On the console: recording and replaying a trip.
+// The right button's menus. On the panel: 拡大 ×1 / ×1.5 / ×2 / ×3 / 画面に合わせる,
+// 全画面表示 (F11), 常に手前に表示 and コンソールを表示. On the console: recording and replaying a trip.
 #include <QMenu>
 #include <array>
 
@@ -18,6 +18,8 @@ class PanelMenu : public QMenu {
     PanelMenu(Program& program, QWidget* parent);
     // The scale choices, in the order of Form1::Scales.
     QAction* scaleAction(int i) const { return scales_[static_cast<size_t>(i)]; }
+    QAction* fitAction() const { return fit_; }
+    QAction* fullScreenAction() const { return fullScreen_; }
     QAction* onTopAction() const { return onTop_; }
     QAction* showConsoleAction() const { return showConsole_; }
     // Marks the panel's current scale and on-top state (done before each showing).
@@ -26,6 +28,8 @@ class PanelMenu : public QMenu {
   private:
     Program& program_;
     std::array<QAction*, 4> scales_{};
+    QAction* fit_ = nullptr;
+    QAction* fullScreen_ = nullptr;
     QAction* onTop_ = nullptr;
     QAction* showConsole_ = nullptr;
 };

@@ -3,11 +3,14 @@
 #include "platform/Services.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"
+#include "windows/WindowPlace.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 #include "windows/mdlIniIoEx.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace windows {
 
@@ -57,6 +60,18 @@ void Program::setPanelScale(double scale) {
     form1_->setScale(scale);
     viewPrefs_.scale = form1_->scale();
     saveViewPrefs();
+    keepConsoleClearOfPanel();
+}
+
+void Program::keepConsoleClearOfPanel() {
+    if (!form1_ || !frmCtl_ || !form1_->isVisible() || !frmCtl_->isVisible()) return;
+    if (form1_->fullScreenView() || frmCtl_->isMinimized()) return;
+    const QRect panel = form1_->frameGeometry();
+    const QScreen* screen = form1_->screen() ? form1_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect console(frmCtl_->pos(), frmCtl_->frameGeometry().size().expandedTo(frmCtl_->size()));
+    if (const std::optional<QPoint> to = placeClearOf(console, panel, screen->geometry()))
+        moveToSavedPosition(*frmCtl_, *to);
 }
 
 void Program::setPanelOnTop(bool on) {

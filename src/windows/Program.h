@@ -61,6 +61,9 @@ class Program {
     void setPanelScale(double scale);
     void setPanelOnTop(bool on);
     void setReplayCountdown(bool on);
+    // Moves the console off the panel when it covers part of it and the
+    // screen has room elsewhere (see placeClearOf).
+    void keepConsoleClearOfPanel();
     // Brings the console back in front (from under other windows, or minimised).
     void showConsole();
 
