@@ -5,6 +5,7 @@
 #include "windows/Program.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"
+#include "windows/VideoExport.h"
 #include "windows/frmCtl.h"
 
 #include <QActionGroup>
@@ -96,6 +97,9 @@ ConsoleMenu::ConsoleMenu(Program& program, QWidget* parent) : QMenu(parent), pro
         program_.setReplayCountdown(!program_.viewPrefs().countdown);
         sync();
     });
+    addSeparator();
+    exportVideo_ = addAction(QStringLiteral("動画に書き出す…"));
+    connect(exportVideo_, &QAction::triggered, this, [this] { program_.videoExport().choose(); });
     connect(this, &QMenu::aboutToShow, this, &ConsoleMenu::sync);
 }
 
@@ -107,6 +111,7 @@ void ConsoleMenu::sync() {
     play_->setEnabled(!playing);
     stopPlaying_->setEnabled(playing);
     countdown_->setChecked(program_.viewPrefs().countdown);
+    exportVideo_->setEnabled(!program_.videoExport().running());
 }
 
 void installConsoleMenu(frmCtl& console, Program& program) {

@@ -1,6 +1,7 @@
 #pragma once
 // The right button's menus. On the panel: 拡大 ×1 / ×1.5 / ×2 / ×3 / 画面に合わせる,
-// 全画面表示 (F11), 常に手前に表示 and コンソールを表示. On the console: recording and replaying a trip.
+// 全画面表示 (F11), 常に手前に表示 and コンソールを表示. On the console: recording and replaying a
+// trip, and 動画に書き出す….
 #include <QMenu>
 #include <array>
 
@@ -43,6 +44,7 @@ class ConsoleMenu : public QMenu {
     QAction* playAction() const { return play_; }
     QAction* stopPlayingAction() const { return stopPlaying_; }
     QAction* countdownAction() const { return countdown_; }
+    QAction* exportVideoAction() const { return exportVideo_; }
     // Enables what can be done now (done before each showing).
     void sync();
 
@@ -53,6 +55,7 @@ class ConsoleMenu : public QMenu {
     QAction* play_ = nullptr;
     QAction* stopPlaying_ = nullptr;
     QAction* countdown_ = nullptr;
+    QAction* exportVideo_ = nullptr;
 };
 
 // Gives the console its menu: a right click on the console opens it, except

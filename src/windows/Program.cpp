@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"
+#include "windows/VideoExport.h"
 #include "windows/WindowPlace.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
@@ -19,12 +20,14 @@ Program::Program() : ini_(std::make_unique<mdlIniIoEx>(*this)) {
     frmCtl_ = std::make_unique<windows::frmCtl>(*this);
     recorder_ = std::make_unique<TripRecorder>(*this);
     player_ = std::make_unique<TripPlayer>(*this);
+    videoExport_ = std::make_unique<VideoExport>(*this);
     frmCtl_->onOperatorInput = [this](const model::TripAction& a) { recorder_->note(a); };
     recorder_->onStateChanged = [this] { showTripState(); };
     player_->onStateChanged = [this] { showTripState(); };
 }
 
 Program::~Program() {
+    videoExport_.reset();
     player_.reset();
     recorder_.reset();
     // A scroll loop still running would otherwise outlive its window.

@@ -18,6 +18,7 @@ class frmOption;
 class mdlIniIoEx;
 class TripRecorder;
 class TripPlayer;
+class VideoExport;
 
 class Program {
   public:
@@ -54,6 +55,8 @@ class Program {
     // Recording the operator's actions into a trip file, and replaying one.
     TripRecorder& recorder() { return *recorder_; }
     TripPlayer& player() { return *player_; }
+    // 動画に書き出す…: a trip rendered to a video file by the renderer.
+    VideoExport& videoExport() { return *videoExport_; }
 
     // How the panel is shown and how a replay starts, kept in a file of their
     // own beside the settings file. Each change is applied and written at once.
@@ -85,6 +88,7 @@ class Program {
     std::unique_ptr<windows::frmOption> frmOption_;
     std::unique_ptr<TripRecorder> recorder_;
     std::unique_ptr<TripPlayer> player_;
+    std::unique_ptr<VideoExport> videoExport_;
     ViewPrefs viewPrefs_;
 };
 
