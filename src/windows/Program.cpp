@@ -5,11 +5,15 @@
 #include "sound/mdlSndAPI.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"
+#include "windows/VideoExport.h"
+#include "windows/WindowPlace.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 #include "windows/mdlIniIoEx.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace windows {
 
@@ -18,12 +22,14 @@ Program::Program() : ini_(std::make_unique<mdlIniIoEx>(*this)) {
     frmCtl_ = std::make_unique<windows::frmCtl>(*this);
     recorder_ = std::make_unique<TripRecorder>(*this);
     player_ = std::make_unique<TripPlayer>(*this);
+    videoExport_ = std::make_unique<VideoExport>(*this);
     frmCtl_->onOperatorInput = [this](const model::TripAction& a) { recorder_->note(a); };
     recorder_->onStateChanged = [this] { showTripState(); };
     player_->onStateChanged = [this] { showTripState(); };
 }
 
 Program::~Program() {
+    videoExport_.reset();
     sound::setSyncPlayTick({});
     player_.reset();
     recorder_.reset();
@@ -79,6 +85,18 @@ void Program::setPanelScale(double scale) {
     form1_->setScale(scale);
     viewPrefs_.scale = form1_->scale();
     saveViewPrefs();
+    keepConsoleClearOfPanel();
+}
+
+void Program::keepConsoleClearOfPanel() {
+    if (!form1_ || !frmCtl_ || !form1_->isVisible() || !frmCtl_->isVisible()) return;
+    if (form1_->fullScreenView() || frmCtl_->isMinimized()) return;
+    const QRect panel = form1_->frameGeometry();
+    const QScreen* screen = form1_->screen() ? form1_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect console(frmCtl_->pos(), frmCtl_->frameGeometry().size().expandedTo(frmCtl_->size()));
+    if (const std::optional<QPoint> to = placeClearOf(console, panel, screen->geometry()))
+        moveToSavedPosition(*frmCtl_, *to);
 }
 
 void Program::setPanelOnTop(bool on) {

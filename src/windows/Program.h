@@ -18,6 +18,7 @@ class frmOption;
 class mdlIniIoEx;
 class TripRecorder;
 class TripPlayer;
+class VideoExport;
 
 class Program {
   public:
@@ -60,6 +61,8 @@ class Program {
     // Recording the operator's actions into a trip file, and replaying one.
     TripRecorder& recorder() { return *recorder_; }
     TripPlayer& player() { return *player_; }
+    // 動画に書き出す…: a trip rendered to a video file by the renderer.
+    VideoExport& videoExport() { return *videoExport_; }
 
     // How the panel is shown and how a replay starts, kept in a file of their
     // own beside the settings file. Each change is applied and written at once.
@@ -69,6 +72,9 @@ class Program {
     void setReplayCountdown(bool on);
     // 同期再生中もスクロールする: kept in the view file, applied at once.
     void setScrollDuringSyncPlay(bool on);
+    // Moves the console off the panel when it covers part of it and the
+    // screen has room elsewhere (see placeClearOf).
+    void keepConsoleClearOfPanel();
     // Brings the console back in front (from under other windows, or minimised).
     void showConsole();
 
@@ -91,6 +97,7 @@ class Program {
     std::unique_ptr<windows::frmOption> frmOption_;
     std::unique_ptr<TripRecorder> recorder_;
     std::unique_ptr<TripPlayer> player_;
+    std::unique_ptr<VideoExport> videoExport_;
     ViewPrefs viewPrefs_;
     QString settingsFolder_;
 };

@@ -12,7 +12,7 @@
 namespace windows {
 
 struct ViewPrefs {
-    double scale = 1.0;     // one of Form1::Scales
+    double scale = 1.0;     // one of Form1::Scales, or Form1::FitScale (written "fit")
     bool onTop = false;     // the panel kept in front of other windows
     bool countdown = false; // a replay starts after 3, 2, 1
     // 同期再生中もスクロールする: while a synchronous sound plays, the stop name
