@@ -22,6 +22,19 @@ bool graphicalSessionAvailable() {
     return graphicalSessionAvailable([](const char* name) { return QByteArray(std::getenv(name)); });
 }
 
+QByteArray preferredQtPlatform(const std::function<QByteArray(const char*)>& env) {
+    if (!env("QT_QPA_PLATFORM").isEmpty()) return {};
+    if (env("DISPLAY").isEmpty() || env("WAYLAND_DISPLAY").isEmpty()) return {};
+    // Wayland stays the fallback should XWayland not answer.
+    return QByteArrayLiteral("xcb;wayland");
+}
+
+void choosePreferredQtPlatform() {
+    const QByteArray chosen =
+        preferredQtPlatform([](const char* name) { return QByteArray(std::getenv(name)); });
+    if (!chosen.isEmpty()) qputenv("QT_QPA_PLATFORM", chosen);
+}
+
 QString noGraphicalSessionMessage() {
     return QStringLiteral("ミルタスはウィンドウを表示するため、グラフィカルなデスクトップ"
                           "（X11 または Wayland）の中で起動してください。\n"
