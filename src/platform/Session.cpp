@@ -1,6 +1,7 @@
 #include "platform/Session.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -33,6 +34,10 @@ void choosePreferredQtPlatform() {
     const QByteArray chosen =
         preferredQtPlatform([](const char* name) { return QByteArray(std::getenv(name)); });
     if (!chosen.isEmpty()) qputenv("QT_QPA_PLATFORM", chosen);
+}
+
+bool nativeWayland() {
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
 QString noGraphicalSessionMessage() {

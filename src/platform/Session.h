@@ -26,6 +26,10 @@ QByteArray preferredQtPlatform(const std::function<QByteArray(const char*)>& env
 // The same for this process's environment, put into QT_QPA_PLATFORM.
 void choosePreferredQtPlatform();
 
+// True when the windows are shown by Qt's native Wayland platform: there the
+// compositor alone places and stacks them.
+bool nativeWayland();
+
 // What the operator is told when there is no graphical session.
 QString noGraphicalSessionMessage();
 
