@@ -1,5 +1,5 @@
 #include "windows/PanelMenu.h"
-
+#include "platform/Session.h"
 #include "windows/DigitList.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
@@ -54,6 +54,14 @@ PanelMenu::PanelMenu(Program& program, QWidget* parent) : QMenu(parent), program
     });
     onTop_ = addAction(QStringLiteral("常に手前に表示"));
     onTop_->setCheckable(true);
+    if (platform::nativeWayland()) {
+        // Only the compositor stacks windows there; changing the flag would
+        // only make the panel jump elsewhere.
+        onTop_->setEnabled(false);
+        onTop_->setToolTip(QStringLiteral("Wayland のデスクトップでは、ウィンドウを常に手前に置くかどうかは"
+                                          "デスクトップが決めるため、ここでは設定できません。"));
+        setToolTipsVisible(true);
+    }
     // The panel's state decides, so an item shown before a change elsewhere
     // still does what its check mark says.
     connect(onTop_, &QAction::triggered, this, [this] {
