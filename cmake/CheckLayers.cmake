@@ -14,6 +14,7 @@ set(layer_sound_engine 2)
 set(layer_routetools 2)
 set(layer_preview 3)
 set(layer_windows 4)
+set(layer_render 5)
 
 file(STRINGS "${LINKS}" lines)
 set(failures "")

@@ -39,6 +39,11 @@ bool frmOption::showPluginInfo(const QString& path) {
                        QStringLiteral(" ～ ") + QString::number(info.StopTo));
     }
     List1->addItem(QStringLiteral("社名切り替え:") + can(info.CompanyCount > 0));
+    const QSize ticket(info.PreviewWidth, info.PreviewHeight);
+    if (frmCtl::previewReduces(ticket))
+        List1->addItem(QStringLiteral("整理券の大きさ ---> %1 × %2（プレビューでは縮小して表示）")
+                           .arg(info.PreviewWidth)
+                           .arg(info.PreviewHeight));
     return true;
 }
 
@@ -47,7 +52,7 @@ int ApplyPluginToConsole(Program& program, const QString& path) {
     preview::PluginInfoRecord info;
     if (preview::ZK4_GetPlgInfo(path, info) == 0) return 0;
     frmCtl& ctl = *program.frmCtl();
-    ctl.picSeirikenPrev->resize(info.PreviewWidth, info.PreviewHeight);
+    ctl.fitTicketPreview(QSize(info.PreviewWidth, info.PreviewHeight));
     if (info.CompanyCount > 0) preview::ZK4_SetCorpAddList(path, ctl.Combo1);
     return 2;
 }
@@ -67,8 +72,10 @@ void frmOption::Command1_Click() {
     if (SetPlgin(path) != 0) {
         txtSeiriPlgDir->setText(path);
     } else {
-        platform::MsgBox(QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
-                         platform::mb::Critical, QStringLiteral("プラグインロードエラー"), this);
+        // The reason, with its line, under the message: the user can mend the file.
+        platform::MsgBoxWithDetail(QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
+                                   preview::pluginRefusal(path), platform::mb::Critical,
+                                   QStringLiteral("プラグインロードエラー"), this);
     }
 }
 
