@@ -226,6 +226,12 @@ const QCommandLineOption
                                  "routes whose boarding stops are all within the first 30."),
                   QStringLiteral("shared|per-stop"), QStringLiteral("shared"));
 
+// Says where the files were when they were one folder down.
+void feedFoundIn(const gtfs::Feed& feed, const QString& path) {
+    if (!feed.subfolder().isEmpty())
+        err(QStringLiteral("hy3tool: the feed's files are in %1, inside %2").arg(feed.subfolder(), path));
+}
+
 QString directionLabel(int d) {
     return d < 0 ? QStringLiteral("-") : QString::number(d);
 }
@@ -234,6 +240,7 @@ int gtfsList(const QString& feedPath, Encoding enc) {
     Diagnostics diags;
     try {
         const auto feed = gtfs::Feed::open(feedPath);
+        feedFoundIn(*feed, feedPath);
         const std::vector<gtfs::ListedRoute> routes = gtfs::listRoutes(*feed, enc, diags);
         report(diags);
         out(QStringLiteral("route_id\tname\tdirection\ttrips\tstops\tfirst trip\tfrom → to"));

@@ -4,6 +4,7 @@
 // that comes back to a zone, rows longer than their header, a feed one folder
 // down, readings in translations.txt.
 #include "ToolRun.h"
+#include "model/ReadingsFile.h"
 #include "routetools/Csv.h"
 #include "routetools/Gtfs.h"
 #include "routetools/RouteCsv.h"
@@ -182,6 +183,16 @@ TEST(GtfsSample, TheToolWritesTheReadingsBesideTheFareFile) {
     // Only kana readings, and only of text in this route's names (循環 is a route name's).
     EXPECT_FALSE(text.contains(QStringLiteral("Kawasaki")));
     EXPECT_FALSE(text.contains(QStringLiteral("循環")));
+    // The program's own reader takes every record, where the program looks for it.
+    const model::ReadingsFile read =
+        model::ReadingsFile::load(model::ReadingsFile::routeFile(dir.path(), QStringLiteral("57")));
+    EXPECT_TRUE(read.problems().isEmpty()) << read.problems().join(u'\n').toStdString();
+    const std::vector<model::ReadingEntry> want{
+        {QStringLiteral("川崎駅西口"), QStringLiteral("カワサキエキニシグチ")},
+        {QStringLiteral("末吉橋"), QStringLiteral("スエヨシバシ")},
+        {QStringLiteral("番のりば"), QStringLiteral("バンノリバ")},
+        {QStringLiteral("矢向"), QStringLiteral("ヤコウ")}};
+    EXPECT_EQ(read.entries(), want);
     EXPECT_TRUE(r.err.contains(QStringLiteral("a reset fills every fare cell from sections 1-2")))
         << r.err.toStdString();
     // Names with half-width digits are said with their stop.
