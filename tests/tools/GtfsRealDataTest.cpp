@@ -208,6 +208,16 @@ TEST(GtfsSample, TheToolWritesTheReadingsBesideTheFareFile) {
     EXPECT_TRUE(dump.out.contains(QStringLiteral("\r\n川崎駅西口５９番のりば,1,"))) << dump.out.toStdString();
 }
 
+TEST(GtfsSample, ReadingsThatCannotBeWrittenAreSaidAndTheFareFileStays) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("57yomi.csv"));
+    const QString out = dir.filePath(QStringLiteral("57.hy3"));
+    const auto r = runTool({"gtfs", Sample, "--route", "21000-0", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("57.hy3 was written, its readings "))) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(out).isFile());
+}
+
 TEST(GtfsRealData, AFlatFareForTheRouteNeedsNoZones) {
     QTemporaryDir dir;
     writeFeed(dir.path(),
