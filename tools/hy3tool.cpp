@@ -4,6 +4,7 @@
 //
 // Exit status: 0 done, 1 the data is wrong (nothing was written), 2 the command
 // line is wrong. Messages go to standard error as FILE:LINE:COLUMN: ...
+#include "ReadingCommand.h"
 #include "elements/ChimeiLayout.h"
 #include "model/SettingsFile.h"
 #include "platform/RuntimeError.h"
@@ -400,6 +401,9 @@ int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QSt
         const bool bad = report(diags);
         if (!bad)
             err(QStringLiteral("hy3tool: %1: %2 announcements, no errors").arg(args[1]).arg(walk.size()));
+        if (p.isSet(readingtool::readingsOption()) &&
+            readingtool::printAnnouncementReadings(args[1], p.value(readingtool::readingsOption())) != 0)
+            return ExitData;
         return bad ? ExitData : ExitOk;
     } catch (const DataError& e) {
         report(diags);
@@ -599,8 +603,13 @@ std::vector<Command> commands() {
          [](QCommandLineParser& p) {
              p.addOption(sectionOption);
              p.addOption(showOption);
+             p.addOption(readingtool::readingsOption());
          },
          2, 2},
+        {"reading", "\"TEXT\"... [--readings FILE]",
+         "Print the katakana the voice will say for each text, with a route's readings file first when "
+         "given.",
+         [](QCommandLineParser& p) { p.addOption(readingtool::readingsOption()); }, 1, 1000},
         {"settings", "[OPTIONS] OUT.in4",
          "Write a first settings file for the simulator (the program's own format): the options a first "
          "start "
@@ -651,6 +660,8 @@ int runCommand(const Command& c, const QStringList& argv) {
     if (name == QLatin1String("dump")) return hy3tocsv(c, p, args, true);
     if (name == QLatin1String("gtfs")) return gtfsImport(c, p, args);
     if (name == QLatin1String("check-announcements")) return checkAnnouncementsCommand(c, p, args);
+    if (name == QLatin1String("reading"))
+        return readingtool::readingCommand(args, p.value(readingtool::readingsOption()));
     return settingsCommand(c, p, args);
 }
 

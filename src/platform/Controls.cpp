@@ -4,12 +4,14 @@
 #include "platform/RuntimeError.h"
 
 #include <QApplication>
+#include <QAbstractNativeEventFilter>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
 #include <QRegion>
+#include <xcb/xcb.h>
 #include <QWindow>
 
 namespace platform {
@@ -467,15 +469,69 @@ void PictureBox::resizeEvent(QResizeEvent*) {
 
 // ---- modal recovery
 
+namespace {
+
+void bringBack(QWidget* dialog) {
+    if (dialog->windowState() & Qt::WindowMinimized)
+        dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+bool inModalUse(QWidget* dialog) {
+    return dialog->isVisible() && dialog->isModal();
+}
+
+// Minimised, or unmapped by the window manager some other way.
+bool hidden(QWidget* dialog) {
+    return (dialog->windowState() & Qt::WindowMinimized) || !dialog->windowHandle() ||
+           !dialog->windowHandle()->isExposed();
+}
+
+constexpr int XiButtonPress = 4;
+
+// Under X the window manager may not hand the focus to a window a modal
+// dialog blocks (it tries the dialog, which is minimised), and Qt drops the
+// clicks on blocked windows; the button press itself is still seen here.
+class BlockedClickWatcher : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit BlockedClickWatcher(QWidget* dialog) : QObject(dialog), dialog_(dialog) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~BlockedClickWatcher() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !inModalUse(dialog_) || !hidden(dialog_)) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = e->response_type & 0x7f;
+        // Qt takes the mouse through the input extension when the server has
+        // it; its button press comes as a generic event of type 4.
+        const bool press = kind == XCB_BUTTON_PRESS ||
+                           (kind == XCB_GE_GENERIC &&
+                            static_cast<const xcb_ge_generic_event_t*>(message)->event_type == XiButtonPress);
+        if (!press) return false;
+        // After the press is done with: the dialog's state may change under it.
+        QMetaObject::invokeMethod(
+            dialog_,
+            [d = dialog_] {
+                if (inModalUse(d)) bringBack(d);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    QWidget* dialog_;
+};
+
+} // namespace
+
 void bringBackWhenBlocked(QWidget* dialog) {
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, dialog, [dialog](QWindow* focus) {
-        if (!focus || !dialog->isVisible() || !dialog->isModal() || dialog->windowHandle() == focus) return;
-        if (dialog->windowState() & Qt::WindowMinimized)
-            dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
+        if (!focus || !inModalUse(dialog) || dialog->windowHandle() == focus) return;
+        bringBack(dialog);
     });
+    new BlockedClickWatcher(dialog);
 }
 
 // ---- TextBox

@@ -5,10 +5,27 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 namespace windows {
 
 namespace {
+
+// The screen holding most of r (the primary one when none does).
+QRect screenOf(const QRect& r) {
+    QRect best;
+    long long most = -1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect seen = r.intersected(screen->geometry());
+        const long long area = seen.isEmpty() ? 0 : 1LL * seen.width() * seen.height();
+        if (area > most) {
+            most = area;
+            best = screen->geometry();
+        }
+    }
+    if (most <= 0 && QGuiApplication::primaryScreen()) best = QGuiApplication::primaryScreen()->geometry();
+    return best;
+}
 
 // A window manager frames a window some time after it is shown. A move made
 // before that places the window's inside at the point (the frame it does not
@@ -22,7 +39,8 @@ class OuterCornerKeeper : public QObject {
     static constexpr int GiveUpMs = 3000;
     static constexpr int LookEveryMs = 20;
 
-    OuterCornerKeeper(QWidget& window, QPoint outer) : QObject(&window), window_(&window), outer_(outer) {
+    OuterCornerKeeper(QWidget& window, QPoint outer, QPoint movedTo)
+        : QObject(&window), window_(&window), outer_(outer), movedTo_(movedTo) {
         // The frame's size arrives as a property of the window, with no event
         // of its own to the widget: look for it now and then.
         auto* look = new QTimer(this);
@@ -36,20 +54,22 @@ class OuterCornerKeeper : public QObject {
         if (!window_) return;
         const QRect frame = window_->frameGeometry();
         if (frame.size() == window_->size()) return; // no frame yet
-        if (frame.topLeft() == outer_) {
+        const QPoint target = pulledOnto(QRect(outer_, frame.size()), screenOf(frame)).topLeft();
+        if (frame.topLeft() == target) {
             deleteLater();
             return;
         }
         // The inside at the asked-for corner is that early move's mark; the
         // window manager's own first placement, on the way there, is not.
-        if (window_->geometry().topLeft() == outer_) {
-            window_->move(outer_);
+        if (window_->geometry().topLeft() == movedTo_) {
+            window_->move(target);
             deleteLater();
         }
     }
 
     QPointer<QWidget> window_;
     QPoint outer_;
+    QPoint movedTo_;
 };
 
 } // namespace
@@ -62,12 +82,39 @@ void moveToSavedPosition(QWidget& window, QPoint topLeft) {
         const QRect seen = there.intersected(screen->geometry());
         if (seen.width() >= grip.width() && seen.height() >= grip.height()) {
             const bool frameKnown = window.frameGeometry().size() != window.size();
-            window.move(topLeft);
+            const QPoint to = pulledOnto(there, screenOf(there)).topLeft();
+            window.move(to);
             if (!frameKnown && !window.windowFlags().testFlag(Qt::FramelessWindowHint))
-                new OuterCornerKeeper(window, topLeft);
+                new OuterCornerKeeper(window, topLeft, to);
             return;
         }
     }
+}
+
+QRect pulledOnto(const QRect& r, const QRect& screen) {
+    if (screen.isEmpty()) return r;
+    QRect out = r;
+    if (out.right() > screen.right()) out.moveRight(screen.right());
+    if (out.bottom() > screen.bottom()) out.moveBottom(screen.bottom());
+    if (out.left() < screen.left()) out.moveLeft(screen.left());
+    if (out.top() < screen.top()) out.moveTop(screen.top());
+    return out;
+}
+
+std::optional<QPoint> placeClearOf(const QRect& console, const QRect& panel, const QRect& screen) {
+    if (!console.intersects(panel)) return std::nullopt;
+    const QSize size = console.size();
+    const QRect corner(QPoint(screen.right() - size.width() + 1, screen.bottom() - size.height() + 1), size);
+    std::vector<QRect> tries{corner};
+    tries.emplace_back(QPoint(console.left(), panel.bottom() + 1), size);
+    tries.emplace_back(QPoint(panel.right() + 1, console.top()), size);
+    tries.emplace_back(QPoint(panel.left() - size.width(), console.top()), size);
+    tries.emplace_back(QPoint(console.left(), panel.top() - size.height()), size);
+    for (QRect place : tries) {
+        place = pulledOnto(place, screen);
+        if (screen.contains(place) && !place.intersects(panel)) return place.topLeft();
+    }
+    return std::nullopt;
 }
 
 } // namespace windows

@@ -3,6 +3,7 @@
 #include "Csv.h"
 #include "Files.h"
 #include "RouteCsv.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unistd.h>
 #include <zip.h>
 
 namespace routetools::gtfs {
@@ -584,6 +586,9 @@ QString pickFirstTrip(const std::vector<const Trip*>& trips,
 
 } // namespace
 
+// The largest .zip feed opened: four times the largest file read from one.
+constexpr qint64 MaxFeedZipBytes = 4 * MaxFeedFileBytes;
+
 std::unique_ptr<Feed> Feed::open(const QString& path) {
     const QFileInfo fi(path);
     if (fi.isDir()) {
@@ -606,8 +611,18 @@ std::unique_ptr<Feed> Feed::open(const QString& path) {
     }
     if (!fi.exists()) throw DataError(path, 0, 0, QStringLiteral("no such file or folder"));
     if (!fi.isFile()) throw DataError(path, 0, 0, QStringLiteral("not a folder or a .zip file"));
+    // Opened the one safe way (what is opened must be a regular file of a
+    // sane size), then handed to the zip reader, which owns it from here.
+    platform::OutsideFile refused;
+    const int fd = platform::openOutsideFile(path, MaxFeedZipBytes, refused);
+    if (fd < 0)
+        throw DataError(path, 0, 0,
+                        refused.refusal == platform::ReadRefusal::TooLarge
+                            ? QStringLiteral("larger than any feed (at most %1 bytes)").arg(MaxFeedZipBytes)
+                            : QStringLiteral("not a folder or a .zip file that can be read"));
     int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    zip_t* z = zip_fdopen(fd, ZIP_RDONLY, &err);
+    if (!z) ::close(fd);
     if (!z) {
         zip_error_t e;
         zip_error_init_with_code(&e, err);
