@@ -304,12 +304,32 @@ TEST(GtfsRealData, RowsLongerThanTheirHeaderFailFastWithTheirCounts) {
     EXPECT_TRUE(lines.front().endsWith(QStringLiteral("fare_rules.txt:2: error: the row has 4 fields and the "
                                                       "header names 2 columns; the row was left out")))
         << lines.front().toStdString();
-    // 100 messages, then the count of the rest; no conflict among the rows left out.
-    EXPECT_LE(lines.size(), 104) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("\\.\\.\\. and \\d+ more"))))
+    // One cause: one more line for the other 4,999 rows; no conflict among the rows left out.
+    EXPECT_TRUE(r.err.contains(QStringLiteral(
+        "fare_rules.txt: error: 4999 more rows (up to line 5001) do not have the header's 2 fields either")))
         << r.err.toStdString();
+    EXPECT_LE(lines.size(), 5) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("gives 170 yen")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("1.hy3")));
+}
+
+TEST(GtfsRealData, PastAHundredMessagesTheRestAreCounted) {
+    QTemporaryDir dir;
+    QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+    for (int i = 0; i < 1000; ++i)
+        times += "T1,7:00:00,7:00:00,S1,x" + QByteArray::number(i) + "\n";
+    writeFeed(dir.path(), {{"stops.txt", "stop_id,stop_name\nS1,一番町\n"},
+                           {"routes.txt", "route_id,route_type\nR1,3\n"},
+                           {"trips.txt", Trips},
+                           {"stop_times.txt", times}});
+    const auto r = runTool({"gtfs", dir.path(), "--route", "R1", dir.filePath("1.hy3")});
+    EXPECT_EQ(r.exitCode, 1);
+    const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 102) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("stop_times.txt:2:5: error: stop_sequence \"x0\"")));
+    EXPECT_TRUE(lines[99].contains(QStringLiteral("stop_sequence \"x99\"")));
+    // The other 900 and the trip's stop count, counted.
+    EXPECT_EQ(lines[100], QStringLiteral("... and 901 more"));
 }
 
 TEST(GtfsRealData, AFeedOneFolderDownIsFoundAndSaid) {
