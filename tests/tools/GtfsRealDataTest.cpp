@@ -218,6 +218,21 @@ TEST(GtfsSample, ReadingsThatCannotBeWrittenAreSaidAndTheFareFileStays) {
     EXPECT_TRUE(QFileInfo(out).isFile());
 }
 
+TEST(GtfsSample, ATranslationsFileTheToolCannotUseOnlyCostsTheReadings) {
+    QTemporaryDir dir;
+    for (const QString& name : QDir(Sample).entryList(QDir::Files))
+        QFile::copy(Sample + u'/' + name, dir.filePath(name));
+    QFile::remove(dir.filePath("translations.txt"));
+    writeBytes(dir.filePath("translations.txt"), "table,text\nstops,x,y\n");
+    Diagnostics diags;
+    const ImportedRoute r = import(dir.path(), route(QStringLiteral("21000-0")), diags);
+    EXPECT_FALSE(diags.hasErrors()) << all(diags).toStdString();
+    EXPECT_NE(find(diags, Diagnostic::Warning, "(its readings were not used)"), nullptr)
+        << all(diags).toStdString();
+    EXPECT_EQ(r.rows.size(), 21u);
+    EXPECT_TRUE(r.readings.empty());
+}
+
 TEST(GtfsRealData, AFlatFareForTheRouteNeedsNoZones) {
     QTemporaryDir dir;
     writeFeed(dir.path(),

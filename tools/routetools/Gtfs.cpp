@@ -1032,7 +1032,24 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
 
     // The readings of whatever text of the feed's translations occurs in the
     // route's names (a whole name, or a part such as 「番のりば」), sorted by that text.
-    const QHash<QString, QString> readings = readReadings(feed, f, options.encoding, diags);
+    // Readings are a help, not the route: a translations.txt the tool cannot
+    // use gives warnings and no readings, and the fare file is written all the same.
+    QHash<QString, QString> readings;
+    {
+        Diagnostics local;
+        try {
+            readings = readReadings(feed, f, options.encoding, local);
+        } catch (const DataError& e) {
+            local.add(e.diagnostic());
+        }
+        for (Diagnostic d : local.items()) {
+            if (d.kind == Diagnostic::Error) {
+                d.kind = Diagnostic::Warning;
+                d.message += QStringLiteral(" (its readings were not used)");
+            }
+            diags.add(std::move(d));
+        }
+    }
     QStringList keys = readings.keys();
     keys.sort();
     for (const QString& written : keys) {
