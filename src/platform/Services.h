@@ -51,6 +51,8 @@ struct MessageRequest {
     QString text;
     int flags = mb::OkOnly;
     QString title;
+    // Shown under the text when asked for (why a file was refused, with its line).
+    QString detail;
 };
 
 class MessageBoxes {
@@ -111,6 +113,11 @@ struct AppLocation {
     QString baseName;
 };
 
+// The base name of the executable named fileName: the whole name less a known
+// executable suffix (".exe", ".AppImage", in any case), so "MFD-3010.v2" is a
+// model of its own and keeps its own settings.
+QString executableBaseName(const QString& fileName);
+
 struct Services {
     Clock* clock = nullptr;
     MessageBoxes* messages = nullptr;
@@ -155,6 +162,9 @@ inline Speech& speech() {
 }
 int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(),
            QWidget* owner = nullptr);
+// The same with a detail text under the message.
+int MsgBoxWithDetail(const QString& text, const QString& detail, int flags, const QString& title,
+                     QWidget* owner = nullptr);
 const QString& ApplicationTitle();
 
 // Lets the pending window events run once (the program yields at fixed points).

@@ -12,7 +12,7 @@
 namespace windows {
 
 struct ViewPrefs {
-    double scale = 1.0;     // one of Form1::Scales
+    double scale = 1.0;     // one of Form1::Scales, or Form1::FitScale (written "fit")
     bool onTop = false;     // the panel kept in front of other windows
     bool countdown = false; // a replay starts after 3, 2, 1
     // 同期再生中もスクロールする: while a synchronous sound plays, the stop name
@@ -23,6 +23,8 @@ struct ViewPrefs {
 
 // In the settings file's folder, named after the executable: "MFD-3010.view".
 QString viewPrefsPath(const QString& directory, const QString& baseName);
+// The same in a settings folder already chosen.
+QString viewPrefsFile(const QString& settingsFolder, const QString& baseName);
 
 // A missing or unreadable file gives the defaults; a line that is not one of
 // ours, or holds a value we do not offer, is passed over and that choice keeps
