@@ -1,5 +1,6 @@
 #include "sound/AudioDevice.h"
 
+#include "platform/Files.h"
 #include "sound/DeviceFormat.h"
 #include "sound/MidiRenderer.h"
 
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -335,8 +337,12 @@ int AudioDevice::channelFor(const QString& alias) {
 
 std::unique_ptr<Sound> AudioDevice::loadWave(const QString& path) {
     if (!QFileInfo(path).isFile() || !ensureOpen()) return nullptr;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return nullptr;
+    // Opened the one safe way: a pipe or a device is never waited on; the
+    // header below caps what is read.
+    platform::OutsideFile refused;
+    const int fd = platform::openOutsideFile(path, std::numeric_limits<qint64>::max(), refused);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return nullptr;
     // A wave file is RIFF WAVE data, whatever its name; SDL_mixer would also
     // take MP3, Ogg or MIDI data here, which a wave device does not play.
     const std::optional<WaveInfo> w = readWaveHeader(f);
@@ -407,9 +413,10 @@ namespace {
 // A standard MIDI file's header and its first track's header, checked before
 // anything is rendered: what is not MIDI is refused at once.
 bool looksLikeMidi(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.size() > AudioDevice::MaxMidiBytes) return false;
+    platform::OutsideFile refused;
+    const int fd = platform::openOutsideFile(path, AudioDevice::MaxMidiBytes, refused);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return false;
     const QByteArray h = f.read(22);
     if (h.size() < 22 || !h.startsWith("MThd")) return false;
     const auto* b = reinterpret_cast<const unsigned char*>(h.constData());
@@ -515,7 +522,7 @@ bool AudioDevice::play(int channel, const Sound& s) {
     return Mix_PlayChannel(channel, s.chunk_, 0) == channel;
 }
 
-void AudioDevice::playToEnd(int channel, const Sound& s) {
+void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<void()>& tick) {
     const Uint64 start = SDL_GetTicks64();
     if (!play(channel, s)) return;
     // A sound still being made is waited for as it plays; its length is known once it is made.
@@ -524,15 +531,23 @@ void AudioDevice::playToEnd(int channel, const Sound& s) {
         // A stalled device must not hang the program: give up well past the sound's length.
         return start + static_cast<Uint64>(std::ceil(ms)) + 2000 + 4 * static_cast<Uint64>(bufferMs());
     };
-    while (playing(channel) && SDL_GetTicks64() < limitOf())
+    while (playing(channel) && SDL_GetTicks64() < limitOf()) {
+        if (tick) tick();
         SDL_Delay(2);
+    }
     const auto length = static_cast<Uint64>(std::ceil(s.durationMs()));
     // The mixer has handed its last samples to the device, which still has to
     // play them out; and the silent device may run a little fast, but a wait
     // for the end never ends before the sound's own length.
     const Uint64 end = std::max(start + length, SDL_GetTicks64() + static_cast<Uint64>(bufferMs()));
-    const Uint64 now = SDL_GetTicks64();
-    if (end > now) SDL_Delay(static_cast<Uint32>(end - now));
+    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+        if (!tick) {
+            SDL_Delay(static_cast<Uint32>(end - now));
+            break;
+        }
+        tick();
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(2, end - now)));
+    }
     halt(channel);
 }
 

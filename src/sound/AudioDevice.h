@@ -110,8 +110,9 @@ class AudioDevice {
 
     // Starts s from its beginning on channel, replacing what the channel played.
     bool play(int channel, const Sound& s);
-    // Plays s and returns once it has been heard to the end.
-    void playToEnd(int channel, const Sound& s);
+    // Plays s and returns once it has been heard to the end, calling tick (when
+    // set) every few milliseconds meanwhile.
+    void playToEnd(int channel, const Sound& s, const std::function<void()>& tick = {});
     void halt(int channel);
     bool playing(int channel) const;
     // Whether channel is playing s in particular.

@@ -1,5 +1,7 @@
 #include "sound/MidiRenderer.h"
 
+#include "platform/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -85,14 +87,17 @@ std::optional<Pcm> MidiRenderer::render(const QString& path) {
 }
 
 bool MidiRenderer::render(const QString& path, const Sink& sink) {
-    const QByteArray file = QFile::encodeName(path);
-    if (!QFileInfo(path).isFile() || !fluid_is_midifile(file.constData())) return false;
+    // Read here, the one safe way (a pipe or a device is not waited on), and
+    // handed to the player from memory.
+    const QByteArray file = platform::readOutsideFile(path, MaxMidiFileBytes).bytes;
+    if (!file.startsWith("MThd")) return false;
     Synth* s = synth();
     if (!s) return false;
     fluid_synth_system_reset(s->synth);
     fluid_player_t* player = new_fluid_player(s->synth);
     if (!player) return false;
-    if (fluid_player_add(player, file.constData()) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
+    if (fluid_player_add_mem(player, file.constData(), static_cast<size_t>(file.size())) != FLUID_OK ||
+        fluid_player_play(player) != FLUID_OK) {
         delete_fluid_player(player);
         return false;
     }

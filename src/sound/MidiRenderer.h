@@ -18,6 +18,8 @@ class MidiRenderer {
     static constexpr double Gain = 0.6;
     // Longest tune rendered; anything longer is cut there.
     static constexpr int MaxLengthMs = 10 * 60 * 1000;
+    // Largest MIDI file read: a chime is a few kilobytes, a whole song some hundreds.
+    static constexpr qint64 MaxMidiFileBytes = 16LL * 1024 * 1024;
 
     explicit MidiRenderer(int sampleRate, QString soundfont = defaultSoundfont());
     ~MidiRenderer();

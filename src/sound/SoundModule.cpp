@@ -70,6 +70,10 @@ class SoundModule::Media : public platform::MediaControl {
         }
         owner_.engine_->media().sendString(command);
     }
+    // A play that waits is sent after its open, which loads the engine.
+    void setWaitTick(std::function<void()> tick) override {
+        if (owner_.loaded()) owner_.engine_->media().setWaitTick(std::move(tick));
+    }
 
   private:
     SoundModule& owner_;
@@ -122,7 +126,8 @@ class SoundModule::Speech : public platform::Speech {
 QString speechSettingsFile() {
     const platform::AppLocation& loc = platform::services().location;
     if (loc.directory.isEmpty() || loc.baseName.isEmpty()) return {};
-    return QDir(platform::settingsFolder(loc.directory)).filePath(loc.baseName + QStringLiteral(".voice"));
+    return QDir(platform::settingsFolder(loc.directory, loc.baseName))
+        .filePath(loc.baseName + QStringLiteral(".voice"));
 }
 
 QStringList soundModuleCandidates(const QString& executableDir) {
