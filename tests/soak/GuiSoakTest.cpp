@@ -310,7 +310,6 @@ class GuiSoak : public ::testing::Test {
     }
 
     void tick() {
-        ++progress;
         if (stopping) return;
         const double now = clock.elapsed() / 1000.0;
         if (now >= nextSample) {
@@ -332,7 +331,10 @@ class GuiSoak : public ::testing::Test {
         }
         // Only a few levels of handlers waiting in their yields at once, as
         // fast hands make; deeper, the turn waits for them to come back.
+        // The handlers' clock moves on meanwhile, or a scroll waiting on it
+        // beneath would never end.
         if (QThread::currentThread()->loopLevel() > 4) {
+            services->clock.mono += 20;
             QTimer::singleShot(1, &ctl(), [this] { tick(); });
             return;
         }
@@ -342,6 +344,7 @@ class GuiSoak : public ::testing::Test {
         forgetRecords();
         act();
         ++actions;
+        ++progress;
         if (ended) {
             ++endedAfterNo;
             ended = false;
