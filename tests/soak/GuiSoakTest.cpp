@@ -315,6 +315,10 @@ class GuiSoak : public ::testing::Test {
         if (now >= nextSample) {
             samples.push_back(sampleNow(now));
             nextSample += sampleEvery;
+            // As it goes, so a run cut short still shows its figures.
+            std::printf("gui soak: %7.0f s  resident %7.2f MB  heap %7.2f MB  (%lld actions)\n", now,
+                        samples.back().resident / 1048576.0, samples.back().heap / 1048576.0, actions);
+            std::fflush(stdout);
         }
         if (now >= wanted) {
             stopping = true;
@@ -415,11 +419,8 @@ TEST_F(GuiSoak, EveryControlAtRandomForAWhileKeepsMemoryFlat) {
         csv = std::make_unique<std::ofstream>(log.toStdString());
         *csv << "seconds,resident,heap\n";
     }
-    for (const Sample& s : samples) {
-        std::printf("gui soak: %7.0f s  resident %7.2f MB  heap %7.2f MB\n", s.seconds,
-                    s.resident / 1048576.0, s.heap / 1048576.0);
+    for (const Sample& s : samples)
         if (csv) *csv << s.seconds << ',' << s.resident << ',' << s.heap << '\n';
-    }
     // After the warm-up (the first quarter of the run), in five equal spans:
     // sounds loaded and dropped make the memory in use swing within a span,
     // so what must stay flat is each span's floor (what is kept for good)
