@@ -6,6 +6,7 @@
 #include "sound/Pcm.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,11 @@ class MidiRenderer {
     // Stereo PCM at the renderer's rate; nothing when the file is not MIDI or
     // the soundfont could not be loaded.
     std::optional<Pcm> render(const QString& path);
+    // The same, a piece at a time: sink gets stereo frames as they are made and
+    // returns false to stop (the rest is not made). False when nothing could be
+    // made at all.
+    using Sink = std::function<bool(const int16_t* stereo, std::size_t frames)>;
+    bool render(const QString& path, const Sink& sink);
 
   private:
     struct Synth;

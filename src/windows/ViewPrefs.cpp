@@ -39,10 +39,14 @@ ViewPrefs readViewPrefs(const QString& path) {
             const double s = value.toDouble(&ok);
             if (ok && std::find(Form1::Scales.begin(), Form1::Scales.end(), s) != Form1::Scales.end())
                 prefs.scale = s;
+            else if (value == QLatin1String("fit"))
+                prefs.scale = Form1::FitScale;
         } else if (key == QLatin1String("on-top") && (on || off)) {
             prefs.onTop = on;
         } else if (key == QLatin1String("countdown") && (on || off)) {
             prefs.countdown = on;
+        } else if (key == QLatin1String("scroll-during-sync-play") && (on || off)) {
+            prefs.scrollDuringSyncPlay = on;
         }
     }
     return prefs;
@@ -52,9 +56,11 @@ bool writeViewPrefs(const QString& path, const ViewPrefs& prefs) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     QString text = QStringLiteral("# ミルタス: パネルの表示と再生の設定（設定ファイル .in4 とは別です）\n");
-    text += QStringLiteral("scale=%1\n").arg(prefs.scale);
+    text += prefs.scale == Form1::FitScale ? QStringLiteral("scale=fit\n")
+                                           : QStringLiteral("scale=%1\n").arg(prefs.scale);
     text += QStringLiteral("on-top=%1\n").arg(prefs.onTop ? 1 : 0);
     text += QStringLiteral("countdown=%1\n").arg(prefs.countdown ? 1 : 0);
+    text += QStringLiteral("scroll-during-sync-play=%1\n").arg(prefs.scrollDuringSyncPlay ? 1 : 0);
     file.write(text.toUtf8());
     return file.commit();
 }
