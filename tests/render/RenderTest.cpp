@@ -53,7 +53,9 @@ class Render : public ::testing::Test {
         QDir().mkpath(dir + QStringLiteral("/fares"));
         QFile fare(dir + QStringLiteral("/fares/7.hy3"));
         ASSERT_TRUE(fare.open(QIODevice::WriteOnly));
-        fare.write(model::Hy3Format::write(makeRoute(3)));
+        std::vector<model::FareRow> rows = makeRoute(3);
+        if (longFirstName) rows[0].Name = QStringLiteral("北の森温泉郷入口バスターミナル前");
+        fare.write(model::Hy3Format::write(rows));
         fare.close();
         QFile chime(dir + QStringLiteral("/step.wav"));
         ASSERT_TRUE(chime.open(QIODevice::WriteOnly));
@@ -135,6 +137,7 @@ class Render : public ::testing::Test {
                                    QDir::Files | QDir::Hidden);
     }
 
+    bool longFirstName = false;
     TestServices services;
     QString dir;
     QString message;
@@ -232,6 +235,28 @@ TEST_F(Render, GreenAndTransparentBackgroundsLeaveTheCellsAndDotsOnTheirOwn) {
     ASSERT_TRUE(render(webm, render::Background::Transparent)) << message.toStdString();
     EXPECT_EQ(probe(webm, QStringLiteral("stream=codec_name")).section(u'\n', 0, 0), QStringLiteral("vp9"));
     EXPECT_TRUE(probe(webm, QStringLiteral("stream_tags=alpha_mode")).startsWith(u'1'));
+}
+
+class RenderScrolling : public Render {
+  protected:
+    void SetUp() override {
+        longFirstName = true;
+        Render::SetUp();
+    }
+};
+
+TEST_F(RenderScrolling, ALongNameScrollsFrameByFrameAndTheNextStepStillComesOnTime) {
+    const QString out = dir + QStringLiteral("/trip.mp4");
+    ASSERT_TRUE(render(out)) << message.toStdString();
+    EXPECT_NEAR(probe(out, QStringLiteral("format=duration")).toDouble(), 5.0, 0.06);
+    const QRect name(122, 24, 432, 56);
+    const QImage a = frameAt(out, 3.2).copy(name), b = frameAt(out, 3.9).copy(name);
+    const QImage c = frameAt(out, 4.6).copy(name);
+    // The bar at its slowest moves the line 5 px a second.
+    EXPECT_GT(differing(a, b), 0.003) << "the name stands still";
+    // The step at 4 s ended the scroll: the second stop's short name shows, at rest.
+    EXPECT_LT(differing(c, frameAt(out, 4.9).copy(name)), 0.001);
+    EXPECT_GT(differing(a, c), 0.01);
 }
 
 TEST_F(Render, NamesThatCannotHoldTheVideoAreRefusedBeforeAnythingIsWritten) {
