@@ -164,6 +164,9 @@ bool TripRender::run() {
     windows::Form1& panel = *program.form1();
     panel.setScale(o_.scale); // for this render only: the view file stays
     panel.setBackdrop(backdropFor(o_.background));
+    // For keying, the stop-name display's ground goes green too: only its dots
+    // and the cells stand out.
+    if (o_.background == Background::Green) panel.ChimeiCtl->setBackColor(0x00FF00);
     const QSize size = panel.faceRect().size();
 
     VideoWriter writer;

@@ -218,10 +218,15 @@ TEST_F(Render, GreenAndTransparentBackgroundsLeaveTheCellsAndDotsOnTheirOwn) {
     const QPoint border(6, 6), cell = windows::fareCellRect(1).center();
     const QString green = dir + QStringLiteral("/green.mp4");
     ASSERT_TRUE(render(green, render::Background::Green)) << message.toStdString();
-    const QColor g = frameAt(green, 4.6).pixelColor(border);
-    EXPECT_LE(g.red(), 8);
-    EXPECT_GE(g.green(), 245);
-    EXPECT_LE(g.blue(), 8);
+    const QImage greenFrame = frameAt(green, 4.6);
+    // The face's border and the ground of the stop-name display between its dots.
+    for (const QPoint at : {border, QPoint(124, 26)}) {
+        const QColor g = greenFrame.pixelColor(at);
+        EXPECT_LE(g.red(), 8) << at.x() << "," << at.y();
+        EXPECT_GE(g.green(), 245) << at.x() << "," << at.y();
+        EXPECT_LE(g.blue(), 8) << at.x() << "," << at.y();
+    }
+    EXPECT_NE(greenFrame.pixelColor(cell).green(), 255) << "a fare cell keeps its own colours";
 
     const QString clear = dir + QStringLiteral("/clear.mov");
     ASSERT_TRUE(render(clear, render::Background::Transparent)) << message.toStdString();
