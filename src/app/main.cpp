@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         std::fputs(platform::noGraphicalSessionMessage().toLocal8Bit().constData(), stderr);
         return 1;
     }
+    platform::choosePreferredQtPlatform();
     QApplication app(argc, argv);
     // Qt's own texts (dialog buttons, text-box menus) in Japanese, like ours.
     platform::installQtJapaneseTranslations(app);

@@ -1,5 +1,5 @@
 #include "windows/PanelMenu.h"
-
+#include "platform/Session.h"
 #include "windows/DigitList.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
@@ -54,10 +54,24 @@ PanelMenu::PanelMenu(Program& program, QWidget* parent) : QMenu(parent), program
     });
     onTop_ = addAction(QStringLiteral("常に手前に表示"));
     onTop_->setCheckable(true);
+    if (platform::nativeWayland()) {
+        // Only the compositor stacks windows there; changing the flag would
+        // only make the panel jump elsewhere.
+        onTop_->setEnabled(false);
+        onTop_->setToolTip(QStringLiteral("Wayland のデスクトップでは、ウィンドウを常に手前に置くかどうかは"
+                                          "デスクトップが決めるため、ここでは設定できません。"));
+        setToolTipsVisible(true);
+    }
     // The panel's state decides, so an item shown before a change elsewhere
     // still does what its check mark says.
     connect(onTop_, &QAction::triggered, this, [this] {
         program_.setPanelOnTop(!program_.form1()->staysOnTop());
+        sync();
+    });
+    scrollDuringSyncPlay_ = addAction(QStringLiteral("同期再生中もスクロールする"));
+    scrollDuringSyncPlay_->setCheckable(true);
+    connect(scrollDuringSyncPlay_, &QAction::triggered, this, [this] {
+        program_.setScrollDuringSyncPlay(!program_.viewPrefs().scrollDuringSyncPlay);
         sync();
     });
     addSeparator();
@@ -79,6 +93,7 @@ void PanelMenu::sync() {
         a->setEnabled(!panel->fullScreenView());
     fit_->setEnabled(!panel->fullScreenView());
     onTop_->setChecked(panel->staysOnTop());
+    scrollDuringSyncPlay_->setChecked(program_.viewPrefs().scrollDuringSyncPlay);
 }
 
 ConsoleMenu::ConsoleMenu(Program& program, QWidget* parent) : QMenu(parent), program_(program) {

@@ -1,7 +1,7 @@
 #pragma once
 // The right button's menus. On the panel: 拡大 ×1 / ×1.5 / ×2 / ×3 / 画面に合わせる,
-// 全画面表示 (F11), 常に手前に表示 and コンソールを表示. On the console: recording and replaying a
-// trip, and 動画に書き出す….
+// 全画面表示 (F11), 常に手前に表示, 同期再生中もスクロールする and コンソールを表示. On the console:
+// recording and replaying a trip, and 動画に書き出す….
 #include <QMenu>
 #include <array>
 
@@ -22,6 +22,7 @@ class PanelMenu : public QMenu {
     QAction* fitAction() const { return fit_; }
     QAction* fullScreenAction() const { return fullScreen_; }
     QAction* onTopAction() const { return onTop_; }
+    QAction* scrollDuringSyncPlayAction() const { return scrollDuringSyncPlay_; }
     QAction* showConsoleAction() const { return showConsole_; }
     // Marks the panel's current scale and on-top state (done before each showing).
     void sync();
@@ -32,6 +33,7 @@ class PanelMenu : public QMenu {
     QAction* fit_ = nullptr;
     QAction* fullScreen_ = nullptr;
     QAction* onTop_ = nullptr;
+    QAction* scrollDuringSyncPlay_ = nullptr;
     QAction* showConsole_ = nullptr;
 };
 

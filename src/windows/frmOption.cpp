@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "windows/ControlNames.h"
 #include "windows/Program.h"
 #include "windows/mdlIniIoEx.h"
 
@@ -33,6 +34,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     // A fixed dialog frame with a title only: no close, minimise or maximise
     // box, and kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::bringBackWhenBlocked(this);
     setFixedSize(ClientWidth, ClientHeight);
     QPalette p = palette();
     p.setColor(QPalette::Window, platform::toQColor(0x00C0C0C0));
@@ -53,6 +55,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     buildSoundPage();
     buildPreviewPage();
     connectHandlers();
+    nameOptionControls(*this);
 
     // The state the dialog is designed with; each governed control follows
     // its check box or option buttons through their click handling.
@@ -73,6 +76,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     chkUseSeiriPrev_Click();
 
     Form_Load();
+    fill();
 }
 
 void frmOption::connectHandlers() {
@@ -132,6 +136,8 @@ void frmOption::layOutCaptions() {
 }
 
 void frmOption::showEvent(QShowEvent* e) {
+    // Every opening shows the options as they stand.
+    if (!e->spontaneous()) fill();
     layOutCaptions();
     QDialog::showEvent(e);
 }
@@ -259,6 +265,7 @@ void frmOption::Option3_Click(int) {
 }
 
 void frmOption::Command4_Click() {
+    store();
     SetProp();
     hide();
 }
