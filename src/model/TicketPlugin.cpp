@@ -3,12 +3,18 @@
 #include "model/TicketPluginFill.h"
 #include "platform/Cp932.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <map>
 #include <set>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace model {
 
@@ -591,12 +597,45 @@ TicketPluginResult TicketPlugin::load(const QString& path) {
     // A device or a pipe could be read forever.
     if (!fi.isFile()) return refused(QStringLiteral("普通のファイルではありません"));
     if (fi.size() > limits::FileBytes) return refused(Reader::tooBig());
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return refused(QStringLiteral("ファイルを読めません"));
-    // The file may have grown since it was looked at: read no more than the limit allows.
-    const QByteArray bytes = f.read(limits::FileBytes + 1);
-    if (bytes.size() > limits::FileBytes) return refused(Reader::tooBig());
-    return parse(bytes);
+    // The file may have grown since it was looked at: read no more than the
+    // limit allows, and never wait on it.
+    const std::optional<QByteArray> bytes = readWithoutBlocking(path, limits::FileBytes, ReadTimeoutMs);
+    if (!bytes) return refused(QStringLiteral("ファイルを読めません"));
+    if (bytes->size() > limits::FileBytes) return refused(Reader::tooBig());
+    return parse(*bytes);
+}
+
+std::optional<QByteArray> readWithoutBlocking(const QString& path, qint64 maxBytes, int timeoutMs) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    const QDeadlineTimer deadline(timeoutMs);
+    QByteArray out;
+    char chunk[8192];
+    bool ok = true;
+    while (out.size() <= maxBytes) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            out.append(chunk, static_cast<qsizetype>(n));
+            continue;
+        }
+        if (n == 0) break;
+        if (errno == EINTR) continue;
+        const qint64 left = deadline.remainingTime();
+        if ((errno != EAGAIN && errno != EWOULDBLOCK) || left == 0) {
+            ok = false;
+            break;
+        }
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(std::max<qint64>(left, 1)));
+        if (deadline.hasExpired()) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return out;
 }
 
 } // namespace model
