@@ -81,6 +81,8 @@ class frmCtl : public QWidget {
     // The preview takes a ticket of this size: whole in the console's preview
     // area, reduced when larger. True when it is shown reduced.
     bool fitTicketPreview(const QSize& ticket);
+    // A chosen plugin that fails to draw is reported once (empty: it drew).
+    void reportPluginFault(const QString& reason);
     // Announcements
     void cmdTapeNext_Click();
     void cmdTapeBack_Click();
@@ -176,6 +178,7 @@ class frmCtl : public QWidget {
     // one's pause or scroll hands it this number so the outer one can tell it
     // was overtaken.
     unsigned displayGeneration_ = 0;
+    QString reportedPluginFault_;
     // What the display clear locks (the announcement group follows speech on release).
     std::array<QWidget*, 5> lockedWhileCleared() const;
 };

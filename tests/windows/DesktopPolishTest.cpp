@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -252,6 +253,36 @@ TEST_F(DesktopPolish, ARefusedPluginSaysWhyUnderTheMessage) {
     EXPECT_FALSE(m.detail.isEmpty());
     EXPECT_EQ(m.detail, preview::pluginRefusal(fareDir + "/odd.4SP"));
     EXPECT_TRUE(m.detail.contains(QStringLiteral("3"))) << m.detail.toStdString(); // its line
+}
+
+TEST_F(DesktopPolish, APluginThatBreaksInUseSaysSoOnce) {
+    writeRoute("3", makeRoute(6));
+    opt().chkUseSeiriPrev->setValue(1);
+    const QString path = resizedPlugin(220, 93);
+    ASSERT_NE(opt().SetPlgin(path), 0);
+    opt().txtSeiriPlgDir->setText(path);
+    keypadReset("3", "1");
+    QApplication::processEvents();
+    ASSERT_TRUE(services->messages.shown.empty());
+    // Saved broken while in use (another size, so it is read again).
+    writeFile(QFileInfo(path).fileName(), "TICKET-PLUGIN 1\n[plugin]\nwidth = 9999\nheight = 93\n");
+    for (int i = 0; i < 3; ++i) {
+        ctl().Command2_Click(1);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(services->messages.shown.size(), 1u);
+    EXPECT_EQ(services->messages.shown[0].detail, preview::pluginRefusal(path));
+    EXPECT_TRUE(services->messages.shown[0].detail.startsWith(QStringLiteral("3行目")))
+        << services->messages.shown[0].detail.toStdString();
+    // Mended, and broken again: said again.
+    QFile::remove(path);
+    ASSERT_EQ(resizedPlugin(220, 93), path);
+    ctl().Command2_Click(0);
+    QApplication::processEvents();
+    writeFile(QFileInfo(path).fileName(), "TICKET-PLUGIN 1\n[plugin]\nwidth = 9999\nheight = 94\n");
+    ctl().Command2_Click(1);
+    QApplication::processEvents();
+    EXPECT_EQ(services->messages.shown.size(), 2u);
 }
 
 TEST_F(DesktopPolish, AMinimisedModalDialogComesBackWhenABlockedWindowIsActivated) {
