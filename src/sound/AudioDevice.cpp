@@ -228,7 +228,8 @@ class MidiWorker {
                 // the sound is held for minutes.
                 const double madeMs = 1000.0 * static_cast<double>(s.frames() + frames) / AudioDevice::Rate;
                 const double tookMs =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
                 if (tookMs > MaxRenderBehindMs + 2.0 * madeMs) return false;
                 return !quit_.load() && !s.cancelled() && s.append(stereo, frames);
             });
