@@ -367,6 +367,12 @@ class Guide {
             services_.desktop.whileModal = nullptr;
             if (!opened) fail(QStringLiteral("設定... opened no options dialog"));
         });
+        // The preview itself: ">>" opens it beside the console, and the next
+        // stop shown draws its ticket.
+        clicks(1, Console, QStringLiteral("Check4"));
+        clicks(1, Console, QStringLiteral("Command2_0"));
+        wait(100);
+        shot(QStringLiteral("ticket-preview"), Console);
     }
 
   private:
@@ -463,6 +469,7 @@ QStringList nameMissingControls(windows::Program& program) {
     name(c.Check1, QStringLiteral("Check1"));
     name(c.Check2, QStringLiteral("Check2"));
     name(c.Command4, QStringLiteral("Command4"));
+    name(c.Check4, QStringLiteral("Check4"));
     name(c.cmdTapeNext, QStringLiteral("cmdTapeNext"));
     array(o.Option1, QStringLiteral("Option1"));
     name(o.chkUseSeiriPrev, QStringLiteral("chkUseSeiriPrev"));
