@@ -10,6 +10,7 @@ set(layer_sound 2)
 set(layer_sound_engine 2)
 set(layer_preview 3)
 set(layer_windows 4)
+set(layer_render 5)
 
 file(STRINGS "${LINKS}" lines)
 set(failures "")

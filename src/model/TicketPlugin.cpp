@@ -1,5 +1,7 @@
 #include "model/TicketPlugin.h"
 
+#include "platform/Files.h"
+
 #include "model/TicketPluginFill.h"
 #include "platform/Cp932.h"
 
@@ -586,17 +588,21 @@ TicketPluginResult TicketPlugin::load(const QString& path) {
         return r;
     };
     if (path.isEmpty()) return refused(QStringLiteral("ファイルが指定されていません"));
-    const QFileInfo fi(path);
-    if (!fi.exists()) return refused(QStringLiteral("ファイルが見つかりません"));
-    // A device or a pipe could be read forever.
-    if (!fi.isFile()) return refused(QStringLiteral("普通のファイルではありません"));
-    if (fi.size() > limits::FileBytes) return refused(Reader::tooBig());
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return refused(QStringLiteral("ファイルを読めません"));
-    // The file may have grown since it was looked at: read no more than the limit allows.
-    const QByteArray bytes = f.read(limits::FileBytes + 1);
-    if (bytes.size() > limits::FileBytes) return refused(Reader::tooBig());
-    return parse(bytes);
+    // A device or a pipe could be read forever: neither is opened to wait on.
+    const platform::OutsideFile file = platform::readOutsideFile(path, limits::FileBytes);
+    switch (file.refusal) {
+    case platform::ReadRefusal::None:
+        return parse(file.bytes);
+    case platform::ReadRefusal::Missing:
+    case platform::ReadRefusal::NoFolder:
+        return refused(QStringLiteral("ファイルが見つかりません"));
+    case platform::ReadRefusal::NotAFile:
+        return refused(QStringLiteral("普通のファイルではありません"));
+    case platform::ReadRefusal::TooLarge:
+        return refused(Reader::tooBig());
+    default:
+        return refused(QStringLiteral("ファイルを読めません"));
+    }
 }
 
 } // namespace model

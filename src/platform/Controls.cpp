@@ -3,12 +3,16 @@
 #include "platform/Colors.h"
 #include "platform/RuntimeError.h"
 
+#include <QApplication>
+#include <QAbstractNativeEventFilter>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
 #include <QRegion>
+#include <xcb/xcb.h>
+#include <QWindow>
 
 namespace platform {
 
@@ -63,6 +67,36 @@ void CommandButton::setRoundShape(int x1, int y1, int x2, int y2, int w, int h) 
 
 void CommandButton::clearShape() {
     clearMask();
+}
+
+void CommandButton::setSwatch(bool swatch) {
+    swatch_ = swatch;
+    update();
+}
+
+void CommandButton::paintEvent(QPaintEvent* e) {
+    if (!swatch_) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    // The style would shade the face (pure red would show pink), so a colour
+    // button draws itself.
+    QPainter p(this);
+    const QRect r = rect();
+    const bool down = isDown();
+    p.fillRect(r, down ? QColor(64, 64, 64) : QColor(128, 128, 128));
+    const QRect face = r.adjusted(2, 2, -2, -2);
+    p.fillRect(face, toQColor(face_));
+    if (!isEnabled()) {
+        // Every other pixel grey: the colour still shows, but plainly not for use.
+        p.fillRect(face, QBrush(QColor(192, 192, 192), Qt::Dense4Pattern));
+    }
+    if (hasFocus()) {
+        const QColor c = toQColor(face_);
+        const bool light = c.red() * 299 + c.green() * 587 + c.blue() * 114 > 128000;
+        p.setPen(QPen(light ? Qt::black : Qt::white, 1, Qt::DotLine));
+        p.drawRect(face.adjusted(2, 2, -3, -3));
+    }
 }
 
 // ---- ButtonControl
@@ -380,7 +414,7 @@ void Frame::paintEvent(QPaintEvent* e) {
     p.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
     int w = fm.horizontalAdvance(caption_) + 4;
     p.fillRect(QRect(6, 0, w, fm.height()), palette().color(QPalette::Window));
-    p.setPen(captionColor_);
+    p.setPen(captionColor_.isValid() ? captionColor_ : palette().color(QPalette::WindowText));
     p.drawText(QRect(8, 0, w, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, caption_);
 }
 
@@ -394,22 +428,110 @@ void PictureBox::setBackColor(uint32_t colour) {
 }
 
 void PictureBox::clear() {
-    if (image_.size() != size()) image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize want = ownSize_.isValid() ? ownSize_ : size().expandedTo(QSize(1, 1));
+    if (image_.size() != want) image_ = QImage(want, QImage::Format_RGB32);
     image_.fill(toQColor(back_));
     update();
 }
 
+void PictureBox::setImageSize(const QSize& size) {
+    ownSize_ = size.expandedTo(QSize(1, 1));
+    clear();
+}
+
+bool PictureBox::shownReduced() const {
+    return image_.width() > width() || image_.height() > height();
+}
+
+QSize PictureBox::fittedSize(const QSize& image, const QSize& limit) {
+    if (image.width() <= limit.width() && image.height() <= limit.height()) return image;
+    return image.scaled(limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, image_);
+    if (!shownReduced()) {
+        p.drawImage(0, 0, image_);
+        return;
+    }
+    // Reduced by averaging, so thin lines and small print stay legible.
+    p.drawImage(0, 0, image_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void PictureBox::resizeEvent(QResizeEvent*) {
+    if (ownSize_.isValid()) return;
     QImage old = image_;
     image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image_.fill(toQColor(back_));
     QPainter p(&image_);
     p.drawImage(0, 0, old);
+}
+
+// ---- modal recovery
+
+namespace {
+
+void bringBack(QWidget* dialog) {
+    if (dialog->windowState() & Qt::WindowMinimized)
+        dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+bool inModalUse(QWidget* dialog) {
+    return dialog->isVisible() && dialog->isModal();
+}
+
+// Minimised, or unmapped by the window manager some other way.
+bool hidden(QWidget* dialog) {
+    return (dialog->windowState() & Qt::WindowMinimized) || !dialog->windowHandle() ||
+           !dialog->windowHandle()->isExposed();
+}
+
+constexpr int XiButtonPress = 4;
+
+// Under X the window manager may not hand the focus to a window a modal
+// dialog blocks (it tries the dialog, which is minimised), and Qt drops the
+// clicks on blocked windows; the button press itself is still seen here.
+class BlockedClickWatcher : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit BlockedClickWatcher(QWidget* dialog) : QObject(dialog), dialog_(dialog) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~BlockedClickWatcher() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !inModalUse(dialog_) || !hidden(dialog_)) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = e->response_type & 0x7f;
+        // Qt takes the mouse through the input extension when the server has
+        // it; its button press comes as a generic event of type 4.
+        const bool press = kind == XCB_BUTTON_PRESS ||
+                           (kind == XCB_GE_GENERIC &&
+                            static_cast<const xcb_ge_generic_event_t*>(message)->event_type == XiButtonPress);
+        if (!press) return false;
+        // After the press is done with: the dialog's state may change under it.
+        QMetaObject::invokeMethod(
+            dialog_,
+            [d = dialog_] {
+                if (inModalUse(d)) bringBack(d);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    QWidget* dialog_;
+};
+
+} // namespace
+
+void bringBackWhenBlocked(QWidget* dialog) {
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, dialog, [dialog](QWindow* focus) {
+        if (!focus || !inModalUse(dialog) || dialog->windowHandle() == focus) return;
+        bringBack(dialog);
+    });
+    new BlockedClickWatcher(dialog);
 }
 
 // ---- TextBox

@@ -36,9 +36,17 @@ class CommandButton : public QPushButton {
     // edges excluded, with an ellipse of w x h at the corners.
     void setRoundShape(int x1, int y1, int x2, int y2, int w, int h);
     void clearShape();
+    // A colour button: its face is exactly its colour, flat, in a thin edge;
+    // disabled, a grey screen over it; with the focus, a dotted ring inside.
+    void setSwatch(bool swatch);
+    bool isSwatch() const { return swatch_; }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
 
   private:
     uint32_t face_ = 0x00E0E0E0;
+    bool swatch_ = false;
 };
 
 // A check box or option button: our control around one Qt button (a box,
@@ -198,10 +206,14 @@ class Frame : public QFrame {
 
   private:
     QString caption_;
-    QColor captionColor_ = Qt::white;
+    // Unset: the frame's text colour, like the other texts around it.
+    QColor captionColor_;
 };
 
 // A picture surface with a persistent image: what is drawn stays until cleared.
+// Its image is the box's size, unless a size of its own is set: the image
+// then keeps that size and is shown reduced to fit the box (never enlarged),
+// so what is copied from it stays whole.
 class PictureBox : public QWidget {
     Q_OBJECT
   public:
@@ -210,6 +222,11 @@ class PictureBox : public QWidget {
     void setBackColor(uint32_t colour);
     uint32_t backColor() const { return back_; }
     void clear();
+    void setImageSize(const QSize& size);
+    // True when the image is larger than the box and shown reduced.
+    bool shownReduced() const;
+    // The box's size that shows an image of this size whole within limit.
+    static QSize fittedSize(const QSize& image, const QSize& limit);
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -217,8 +234,15 @@ class PictureBox : public QWidget {
 
   private:
     QImage image_;
+    QSize ownSize_;
     uint32_t back_ = 0x00FFFFFF;
 };
+
+// A modal dialog that the window manager has minimised or hidden would leave
+// the windows it blocks dead with nothing to click: whenever one of them is
+// activated (the user clicks it) while the dialog is shown, the dialog comes
+// back in front of it.
+void bringBackWhenBlocked(QWidget* dialog);
 
 // A one-line text box. Its line editor is made when the box is first shown
 // (or asked for): making one lays out text, and the first text laid out in the

@@ -1,6 +1,7 @@
 #include "platform/QtDialogs.h"
 
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 
 #include <QCalendarWidget>
 #include <QColorDialog>
@@ -56,6 +57,8 @@ void QtResourceDialogs::versionText(QWidget* owner, const QString& text) {
     auto* v = new QVBoxLayout(&dlg);
     auto* box = new QPlainTextEdit(QString(text).replace("\r\n", "\n"));
     box->setReadOnly(true);
+    // One typeface for the Japanese text and the version digits in it.
+    box->setFont(makeFont(face::Gothic, 10));
     box->setMinimumSize(360, 140);
     v->addWidget(box);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
@@ -69,6 +72,8 @@ int QtResourceDialogs::datePicker(QWidget* owner, DateRecord& date) {
     dlg.setWindowTitle(QStringLiteral("日付の選択"));
     auto* v = new QVBoxLayout(&dlg);
     auto* cal = new QCalendarWidget;
+    // Month and weekday names in Japanese, whatever the desktop's language.
+    cal->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     QDate initial(date.year, date.month, date.day);
     if (initial.isValid()) cal->setSelectedDate(initial);
     v->addWidget(cal);
@@ -87,7 +92,8 @@ int QtResourceDialogs::datePicker(QWidget* owner, DateRecord& date) {
 }
 
 int QtResourceDialogs::colourPicker(QWidget* owner, uint32_t& colour, uint32_t custom[17]) {
-    // Qt offers 16 custom-colour slots; the 17th entry keeps the last colour chosen.
+    // Qt offers 16 custom-colour slots; the 17th entry, which no slot shows,
+    // stays as it was read.
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, toQColor(custom[i]));
     QColor c = QColorDialog::getColor(toQColor(colour), owner, QStringLiteral("色の設定"));
@@ -95,7 +101,6 @@ int QtResourceDialogs::colourPicker(QWidget* owner, uint32_t& colour, uint32_t c
         custom[i] = fromQColor(QColorDialog::customColor(i));
     if (!c.isValid()) return 0;
     colour = fromQColor(c);
-    custom[16] = colour;
     return 1;
 }
 
@@ -104,8 +109,17 @@ QString QtResourceDialogs::qtFilter(const QString& nulSeparated) {
     QStringList items;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty() && parts[i + 1].isEmpty()) break;
-        QString pattern = QString(parts[i + 1]).replace(';', ' ');
-        items << QStringLiteral("%1 (%2)").arg(parts[i], pattern);
+        const QString raw = parts[i + 1];
+        const QString pattern = QString(raw).replace(';', ' ');
+        // A name that already shows its pattern ("ビットマップ(*.bmp)") keeps it
+        // once, in the spaced form Qt reads the patterns from.
+        const QString shown = QStringLiteral("(") + raw + QStringLiteral(")");
+        QString name = parts[i];
+        if (name.endsWith(shown))
+            items << name.left(name.size() - shown.size()) + QStringLiteral("(") + pattern +
+                         QStringLiteral(")");
+        else
+            items << QStringLiteral("%1 (%2)").arg(name, pattern);
     }
     return items.join(QStringLiteral(";;"));
 }

@@ -43,6 +43,7 @@ class QtMessageBoxes : public MessageBoxes {
         QMessageBox box(owner);
         box.setWindowTitle(r.title);
         box.setText(QString(r.text).replace("\r\n", "\n"));
+        if (!r.detail.isEmpty()) box.setInformativeText(r.detail);
         switch (r.flags & mb::IconMask) {
         case mb::Critical:
             box.setIcon(QMessageBox::Critical);
@@ -104,7 +105,7 @@ AppLocation defaultLocation() {
     if (QCoreApplication::instance()) {
         QFileInfo exe(QCoreApplication::applicationFilePath());
         loc.directory = exe.absolutePath();
-        loc.baseName = exe.completeBaseName();
+        loc.baseName = executableBaseName(exe.fileName());
     }
     return loc;
 }
@@ -121,6 +122,14 @@ Services& current() {
 }
 
 } // namespace
+
+QString executableBaseName(const QString& fileName) {
+    for (const QString& suffix : {QStringLiteral(".exe"), QStringLiteral(".AppImage")}) {
+        if (fileName.size() > suffix.size() && fileName.endsWith(suffix, Qt::CaseInsensitive))
+            return fileName.left(fileName.size() - suffix.size());
+    }
+    return fileName;
+}
 
 Services& services() {
     Services& s = current();
@@ -149,7 +158,12 @@ const QString& ApplicationTitle() {
 }
 
 int MsgBox(const QString& text, int flags, const QString& title, QWidget* owner) {
-    MessageRequest r{text, flags, title.isEmpty() ? ApplicationTitle() : title};
+    return MsgBoxWithDetail(text, QString(), flags, title, owner);
+}
+
+int MsgBoxWithDetail(const QString& text, const QString& detail, int flags, const QString& title,
+                     QWidget* owner) {
+    MessageRequest r{text, flags, title.isEmpty() ? ApplicationTitle() : title, detail};
     if (!owner && qobject_cast<QApplication*>(QCoreApplication::instance()))
         owner = QApplication::activeWindow();
     return services().messages->show(owner, r);

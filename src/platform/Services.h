@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -50,6 +51,8 @@ struct MessageRequest {
     QString text;
     int flags = mb::OkOnly;
     QString title;
+    // Shown under the text when asked for (why a file was refused, with its line).
+    QString detail;
 };
 
 class MessageBoxes {
@@ -84,6 +87,11 @@ class MediaControl {
   public:
     virtual ~MediaControl() = default;
     virtual void sendString(const QString& command) = 0;
+    // While set, a play that waits for the end calls tick over and over (every
+    // few milliseconds) until the sound is over, so the panel can go on
+    // painting. tick must not handle input or events. Media that cannot wait
+    // for a sound need not call it.
+    virtual void setWaitTick(std::function<void()> tick) { (void)tick; }
 };
 
 // The desktop around the program: the handler of URLs (a folder's URL opens
@@ -104,6 +112,11 @@ struct AppLocation {
     QString directory;
     QString baseName;
 };
+
+// The base name of the executable named fileName: the whole name less a known
+// executable suffix (".exe", ".AppImage", in any case), so "MFD-3010.v2" is a
+// model of its own and keeps its own settings.
+QString executableBaseName(const QString& fileName);
 
 struct Services {
     Clock* clock = nullptr;
@@ -149,6 +162,9 @@ inline Speech& speech() {
 }
 int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = QString(),
            QWidget* owner = nullptr);
+// The same with a detail text under the message.
+int MsgBoxWithDetail(const QString& text, const QString& detail, int flags, const QString& title,
+                     QWidget* owner = nullptr);
 const QString& ApplicationTitle();
 
 // Lets the pending window events run once (the program yields at fixed points).

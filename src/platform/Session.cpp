@@ -1,6 +1,7 @@
 #include "platform/Session.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -20,6 +21,23 @@ bool graphicalSessionAvailable(const std::function<QByteArray(const char*)>& env
 
 bool graphicalSessionAvailable() {
     return graphicalSessionAvailable([](const char* name) { return QByteArray(std::getenv(name)); });
+}
+
+QByteArray preferredQtPlatform(const std::function<QByteArray(const char*)>& env) {
+    if (!env("QT_QPA_PLATFORM").isEmpty()) return {};
+    if (env("DISPLAY").isEmpty() || env("WAYLAND_DISPLAY").isEmpty()) return {};
+    // Wayland stays the fallback should XWayland not answer.
+    return QByteArrayLiteral("xcb;wayland");
+}
+
+void choosePreferredQtPlatform() {
+    const QByteArray chosen =
+        preferredQtPlatform([](const char* name) { return QByteArray(std::getenv(name)); });
+    if (!chosen.isEmpty()) qputenv("QT_QPA_PLATFORM", chosen);
+}
+
+bool nativeWayland() {
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
 QString noGraphicalSessionMessage() {

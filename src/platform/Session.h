@@ -17,6 +17,19 @@ namespace platform {
 bool graphicalSessionAvailable(const std::function<QByteArray(const char*)>& env);
 bool graphicalSessionAvailable();
 
+// The Qt platform to ask for before the application object is made, or
+// empty to leave Qt's own choice. Where both an X display and a Wayland
+// compositor are there, X (through XWayland) comes first: only there can the
+// windows be placed where they belong and kept in front. A platform the user
+// names in QT_QPA_PLATFORM always wins.
+QByteArray preferredQtPlatform(const std::function<QByteArray(const char*)>& env);
+// The same for this process's environment, put into QT_QPA_PLATFORM.
+void choosePreferredQtPlatform();
+
+// True when the windows are shown by Qt's native Wayland platform: there the
+// compositor alone places and stacks them.
+bool nativeWayland();
+
 // What the operator is told when there is no graphical session.
 QString noGraphicalSessionMessage();
 

@@ -3,6 +3,7 @@
 #include "windows/Form1.h"
 #include "windows/frmCtl.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QShortcut>
 
@@ -87,6 +88,19 @@ class KeypadKeysFollower : public QObject {
     std::vector<QShortcut*> keys_;
 };
 
+// Enter on the console works the focused control, as Space does: the front
+// frame's リセット only from inside the entry frame (its digit lists, its
+// keypad); a button elsewhere is pressed, anything else takes no Enter. True
+// when Enter is dealt with here. On the panel, which has no controls, Enter
+// stays the リセット key.
+bool enterPressesFocusedButton(frmCtl& console) {
+    QWidget* focus = console.isActiveWindow() ? console.focusWidget() : nullptr;
+    if (!focus || focus == &console) return false;
+    if (console.Frame1[static_cast<size_t>(console.frontEntryFrame())]->isAncestorOf(focus)) return false;
+    if (auto* b = qobject_cast<QAbstractButton*>(focus)) b->click();
+    return true;
+}
+
 } // namespace
 
 const std::vector<OperatorKey>& operatorKeys() {
@@ -122,6 +136,7 @@ void installOperatorKeys(frmCtl& console, Form1& panel) {
                 s->setAutoRepeat(false);
                 // A click does nothing on a disabled button, so neither does its key.
                 QObject::connect(s, &QShortcut::activated, &console, [&console, &k] {
+                    if (k.control == C::Reset && enterPressesFocusedButton(console)) return;
                     if (QAbstractButton* b = buttonFor(console, k)) b->click();
                 });
                 if (k.control == C::KeypadKey) keypadKeys.push_back(s);

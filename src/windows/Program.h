@@ -18,6 +18,7 @@ class frmOption;
 class mdlIniIoEx;
 class TripRecorder;
 class TripPlayer;
+class VideoExport;
 
 class Program {
   public:
@@ -28,6 +29,12 @@ class Program {
 
     // The panel's load step: the whole start-up sequence.
     void start();
+
+    // The folder of the settings file and its companions (view preferences,
+    // trips), chosen once, at the start, and kept for the whole run: the
+    // quit saves where the start read, whatever the folder's rights are by
+    // then.
+    const QString& settingsFolder();
 
     Form1* form1() { return form1_.get(); }
     windows::frmCtl* frmCtl() { return frmCtl_.get(); }
@@ -54,6 +61,8 @@ class Program {
     // Recording the operator's actions into a trip file, and replaying one.
     TripRecorder& recorder() { return *recorder_; }
     TripPlayer& player() { return *player_; }
+    // 動画に書き出す…: a trip rendered to a video file by the renderer.
+    VideoExport& videoExport() { return *videoExport_; }
 
     // How the panel is shown and how a replay starts, kept in a file of their
     // own beside the settings file. Each change is applied and written at once.
@@ -61,6 +70,11 @@ class Program {
     void setPanelScale(double scale);
     void setPanelOnTop(bool on);
     void setReplayCountdown(bool on);
+    // 同期再生中もスクロールする: kept in the view file, applied at once.
+    void setScrollDuringSyncPlay(bool on);
+    // Moves the console off the panel when it covers part of it and the
+    // screen has room elsewhere (see placeClearOf).
+    void keepConsoleClearOfPanel();
     // Brings the console back in front (from under other windows, or minimised).
     void showConsole();
 
@@ -70,6 +84,7 @@ class Program {
 
   private:
     void applyViewPrefs();
+    void applyScrollDuringSyncPlay();
     void saveViewPrefs();
     // The console's caption says when a recording or a replay runs.
     void showTripState();
@@ -82,7 +97,9 @@ class Program {
     std::unique_ptr<windows::frmOption> frmOption_;
     std::unique_ptr<TripRecorder> recorder_;
     std::unique_ptr<TripPlayer> player_;
+    std::unique_ptr<VideoExport> videoExport_;
     ViewPrefs viewPrefs_;
+    QString settingsFolder_;
 };
 
 } // namespace windows

@@ -1,4 +1,5 @@
 // The panel window's load step is the program's start-up sequence.
+#include "platform/Session.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
@@ -10,6 +11,8 @@
 namespace windows {
 
 void Program::start() {
+    // Where the settings live is settled first, once for the run.
+    settingsFolder();
     // The panel's size and stacking are settled before it is first shown.
     applyViewPrefs();
     form1_->Form_Load();
@@ -28,7 +31,10 @@ void Form1::Form_Load() {
     p.startupStep("ShowConsole");
     frmCtl& ctl = *p.frmCtl();
     ctl.Form_Load();
-    ctl.show();
+    // A Wayland compositor ignores raise(): there the console is shown after
+    // the panel, so that it stacks on top.
+    const bool wayland = platform::nativeWayland();
+    if (!wayland) ctl.show();
     p.startupStep("RaiseConsole");
     ctl.raise();
     p.startupStep("MovePanel");
@@ -37,6 +43,7 @@ void Form1::Form_Load() {
     move(0, 0);
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
+    if (wayland) ctl.show();
     // A window shown for the first time goes on top of the others, so the
     // console is put back in front of the panel; the operator works there.
     ctl.raise();

@@ -78,6 +78,9 @@ class frmCtl : public QWidget {
     void Check4_Click();
     void picSeirikenPrev_MouseDown(int Button, const QPoint& globalPos);
     void MnuHideCopy_Click();
+    // The preview takes a ticket of this size: whole in the console's preview
+    // area, reduced when larger. True when it is shown reduced.
+    bool fitTicketPreview(const QSize& ticket);
     // Announcements
     void cmdTapeNext_Click();
     void cmdTapeBack_Click();

@@ -12,7 +12,16 @@ namespace {
 // Outer widths of the console with the preview hidden and shown.
 constexpr int ClosedOuterWidth = 359;
 constexpr int OpenOuterWidth = 600;
+// What shows of the preview in the widened console: from its corner to the
+// right edge, and down to the company list.
+constexpr QSize PreviewArea(230, 116);
 } // namespace
+
+bool frmCtl::fitTicketPreview(const QSize& ticket) {
+    picSeirikenPrev->setImageSize(ticket);
+    picSeirikenPrev->resize(PictureBox::fittedSize(ticket, PreviewArea));
+    return picSeirikenPrev->shownReduced();
+}
 
 void frmCtl::Check4_Click() {
     const bool open = Check4->value() == 1;
@@ -35,6 +44,9 @@ void frmCtl::MnuHideCopy_Click() {
 }
 
 bool frmCtl::eventFilter(QObject* watched, QEvent* event) {
+    // The press has opened the preview's own menu; the context-menu event that
+    // follows must not reach the console's menu, which would replace it.
+    if (watched == picSeirikenPrev && event->type() == QEvent::ContextMenu) return true;
     if (watched == picSeirikenPrev && event->type() == QEvent::MouseButtonPress) {
         const auto* e = static_cast<QMouseEvent*>(event);
         picSeirikenPrev_MouseDown(e->button() == Qt::RightButton  ? 2

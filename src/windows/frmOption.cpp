@@ -33,6 +33,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     // A fixed dialog frame with a title only: no close, minimise or maximise
     // box, and kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::bringBackWhenBlocked(this);
     setFixedSize(ClientWidth, ClientHeight);
     QPalette p = palette();
     p.setColor(QPalette::Window, platform::toQColor(0x00C0C0C0));

@@ -79,6 +79,7 @@ CommandButton* button(const QString& caption, QWidget* parent, int x, int y, int
 CommandButton* colourButton(QWidget* parent, int x, int y, uint32_t colour) {
     CommandButton* b = button(QString(), parent, x, y, 40, 22);
     b->setFaceColor(colour);
+    b->setSwatch(true);
     return b;
 }
 

@@ -40,7 +40,10 @@ int frmOption::SetPlgin(const QString& path) {
     }
     List1->addItem(QStringLiteral("社名切り替え:") + can(info.CompanyCount > 0));
     frmCtl& ctl = *program_.frmCtl();
-    ctl.picSeirikenPrev->resize(info.PreviewWidth, info.PreviewHeight);
+    if (ctl.fitTicketPreview(QSize(info.PreviewWidth, info.PreviewHeight)))
+        List1->addItem(QStringLiteral("整理券の大きさ ---> %1 × %2（プレビューでは縮小して表示）")
+                           .arg(info.PreviewWidth)
+                           .arg(info.PreviewHeight));
     if (info.CompanyCount > 0) preview::ZK4_SetCorpAddList(path, ctl.Combo1);
     return 2;
 }
@@ -55,8 +58,10 @@ void frmOption::Command1_Click() {
     if (SetPlgin(path) != 0) {
         txtSeiriPlgDir->setText(path);
     } else {
-        platform::MsgBox(QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
-                         platform::mb::Critical, QStringLiteral("プラグインロードエラー"), this);
+        // The reason, with its line, under the message: the user can mend the file.
+        platform::MsgBoxWithDetail(QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
+                                   preview::pluginRefusal(path), platform::mb::Critical,
+                                   QStringLiteral("プラグインロードエラー"), this);
     }
 }
 

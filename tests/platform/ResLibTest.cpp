@@ -2,6 +2,11 @@
 #include "Fakes.h"
 #include "platform/QtDialogs.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -36,7 +41,57 @@ TEST(ResLib, FileDialogFilterListBecomesQtFilters) {
                            QStringLiteral("*.bmp;*.gif;*.jpg") + QChar(0) + QStringLiteral("すべて") +
                            QChar(0) + QStringLiteral("*.*") + QChar(0) + QChar(0);
     EXPECT_EQ(QtResourceDialogs::qtFilter(filter),
-              QStringLiteral("画像ファイル (*.bmp;*.gif;*.jpg) (*.bmp *.gif *.jpg);;すべて (*.*)"));
+              QStringLiteral("画像ファイル (*.bmp *.gif *.jpg);;すべて (*.*)"));
+    // A name that shows its pattern shows it once.
+    EXPECT_EQ(QtResourceDialogs::qtFilter(QStringLiteral("ビットマップ(*.bmp)") + QChar(0) +
+                                          QStringLiteral("*.bmp") + QChar(0) + QChar(0)),
+              QStringLiteral("ビットマップ(*.bmp)"));
+}
+
+// Works the real dialog: fn runs once it is the modal window.
+template <typename Dialog, typename Fn> void whenShown(Fn fn) {
+    QTimer::singleShot(0, [fn] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        fn(*d);
+    });
+}
+
+TEST(ResLib, TheColourPickerKeepsTheSeventeenthCustomColourAsRead) {
+    QtResourceDialogs dialogs;
+    uint32_t custom[17];
+    for (uint32_t i = 0; i < 17; ++i)
+        custom[i] = 0x00010101 * (i + 1);
+    uint32_t colour = 0x00000080;
+    whenShown<QColorDialog>([](QColorDialog& d) {
+        d.setCurrentColor(QColor(0, 0, 255));
+        d.accept();
+    });
+    ASSERT_EQ(dialogs.colourPicker(nullptr, colour, custom), 1);
+    EXPECT_EQ(colour, 0x00FF0000u); // blue, as 0x00BBGGRR
+    EXPECT_EQ(custom[16], 0x00111111u);
+    EXPECT_EQ(custom[0], 0x00010101u);
+}
+
+TEST(ResLib, TheDatePickerNamesMonthsAndWeekdaysInJapanese) {
+    QtResourceDialogs dialogs;
+    DateRecord date;
+    date.year = 2024, date.month = 3, date.day = 5;
+    QString month, weekday;
+    whenShown<QDialog>([&](QDialog& d) {
+        auto* cal = d.findChild<QCalendarWidget*>();
+        ASSERT_NE(cal, nullptr);
+        month = cal->locale().monthName(3);
+        weekday = cal->locale().dayName(2, QLocale::ShortFormat);
+        // The month shown in the calendar's own header.
+        for (auto* b : cal->findChildren<QToolButton*>())
+            if (b->text().contains(QStringLiteral("月"))) month = b->text();
+        d.accept();
+    });
+    ASSERT_EQ(dialogs.datePicker(nullptr, date), 1);
+    EXPECT_EQ(month, QStringLiteral("3月"));
+    EXPECT_EQ(weekday, QStringLiteral("火"));
+    EXPECT_EQ(date.day, 5);
 }
 
 TEST(ResLib, OsNameIsTheRunningSystems) {

@@ -34,6 +34,31 @@ TEST(Session, AGraphicalSessionIsADisplayAWaylandSocketOrAChosenPlatform) {
     EXPECT_TRUE(platform::noGraphicalSessionMessage().contains(QStringLiteral("DISPLAY")));
 }
 
+TEST(Session, XIsPreferredWhereBothWindowSystemsAreThereAndTheUsersChoiceWins) {
+    struct Case {
+        std::map<std::string, QByteArray> env;
+        QByteArray chosen;
+    } cases[] = {
+        {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, "xcb;wayland"},
+        {{{"DISPLAY", ":0"}}, ""},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, ""},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-0"}}, ""},
+        {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}}, ""},
+        {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "offscreen"}}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        auto env = [&c](const char* name) {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? QByteArray() : it->second;
+        };
+        std::string shown;
+        for (const auto& [k, v] : c.env)
+            shown += k + "=" + v.toStdString() + " ";
+        EXPECT_EQ(platform::preferredQtPlatform(env), c.chosen) << shown;
+    }
+}
+
 TEST(Session, QtsOwnButtonsSpeakJapanese) {
     QTranslator* t = platform::installQtJapaneseTranslations(*qApp);
     ASSERT_NE(t, nullptr) << "qtbase_ja is not installed";

@@ -97,6 +97,8 @@ TEST(MidiOnTheDevice, OpeningAMidiFileAsSequencerLoadsTheRenderedSound) {
     sound::MixerMediaControl media(device);
     media.sendString(QStringLiteral("open \"") + path + QStringLiteral("\" type sequencer alias S3 wait"));
     ASSERT_TRUE(media.isOpen(QStringLiteral("S3")));
+    // Opening returns at once; the rendering goes on beside it.
+    ASSERT_TRUE(media.sound(QStringLiteral("S3"))->waitComplete(10000));
     EXPECT_NEAR(media.sound(QStringLiteral("S3"))->durationMs(), 500.0 + MidiRenderer::ReleaseMs, 5.0);
     media.sendString(QStringLiteral("play S3 from 0 wait"));
     EXPECT_FALSE(device.playing(media.channel(QStringLiteral("S3"))));
