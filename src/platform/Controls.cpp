@@ -3,16 +3,16 @@
 #include "platform/Colors.h"
 #include "platform/RuntimeError.h"
 
-#include <QApplication>
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
 #include <QRegion>
-#include <xcb/xcb.h>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 namespace platform {
 

@@ -18,8 +18,9 @@ int64_t frameAt(double ms) {
 }
 
 AudioTimeline::Samples copyOf(const sound::Sound& s) {
-    auto out = std::make_shared<std::vector<int16_t>>(s.samples(), s.samples() + s.frames() * AudioChannels);
-    return out;
+    // A MIDI chime is made on a worker: the video takes it whole.
+    s.waitComplete(60 * 1000);
+    return std::make_shared<std::vector<int16_t>>(s.samplesCopy());
 }
 
 } // namespace

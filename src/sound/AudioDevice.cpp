@@ -259,6 +259,16 @@ bool Sound::failed() const {
     return stream_ && stream_->failed();
 }
 
+std::vector<int16_t> Sound::samplesCopy() const {
+    const std::size_t n = frames();
+    std::vector<int16_t> out(n * AudioDevice::OutputChannels);
+    if (stream_)
+        out.resize(stream_->copy(0, out.data(), n) * AudioDevice::OutputChannels);
+    else if (chunk_)
+        std::memcpy(out.data(), chunk_->abuf, out.size() * sizeof(int16_t));
+    return out;
+}
+
 // ---------------------------------------------------------------- AudioDevice
 
 AudioDevice::AudioDevice() = default;

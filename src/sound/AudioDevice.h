@@ -51,6 +51,9 @@ class Sound {
     bool failed() const;
     // The sound being made, or null for a whole one.
     PcmStream* stream() const { return stream_.get(); }
+    // Its interleaved stereo samples so far (all of them once complete), for
+    // a mix made outside the device (a video's sound track).
+    std::vector<int16_t> samplesCopy() const;
 
   private:
     friend class AudioDevice;

@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/Services.h"
+#include "windows/ControlNames.h"
 #include "windows/PanelMenu.h"
 #include "windows/PanelPicture.h"
 #include "windows/Program.h"
@@ -97,6 +98,7 @@ Form1::Form1(Program& program) : QWidget(nullptr), program_(program) {
     connect(settle_, &QTimer::timeout, this, [this] { program_.keepConsoleClearOfPanel(); });
 
     menu_ = new PanelMenu(program_, this);
+    namePanelControls(*this);
 }
 
 QRect Form1::scaled(const QRect& logical) const {

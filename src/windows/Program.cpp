@@ -17,7 +17,9 @@
 
 namespace windows {
 
-Program::Program() : ini_(std::make_unique<mdlIniIoEx>(*this)) {
+Program::Program()
+    : optionValues_(model::firstStartOptions(platform::clock().now().date())),
+      ini_(std::make_unique<mdlIniIoEx>(*this)) {
     form1_ = std::make_unique<Form1>(*this);
     frmCtl_ = std::make_unique<windows::frmCtl>(*this);
     recorder_ = std::make_unique<TripRecorder>(*this);

@@ -2,6 +2,7 @@
 // The program object: owns the three windows and the module state, creates
 // them in the start-up order, and lets the windows reach each other.
 #include "model/DataIo.h"
+#include "model/OptionValues.h"
 #include "model/SettingsRecords.h"
 #include "sound/mdlM_Tape.h"
 #include "windows/Form1.h"
@@ -38,12 +39,17 @@ class Program {
 
     Form1* form1() { return form1_.get(); }
     windows::frmCtl* frmCtl() { return frmCtl_.get(); }
-    // Created, hidden, the first time anything touches it.
+    // Created, hidden, the first time anything touches it: the first 設定…
+    // (nothing at start-up needs it).
     windows::frmOption* frmOption();
     bool frmOptionLoaded() const { return frmOption_ != nullptr; }
 
     // The options, read by name.
     const Options& options() const { return options_; }
+    // The options themselves: written by a settings load, the model defaults
+    // and the options dialog's "OK".
+    model::OptionValues& optionValues() { return optionValues_; }
+    const model::OptionValues& optionValues() const { return optionValues_; }
 
     model::DataIo& dataIo() { return dataIo_; }
     sound::mdlM_Tape& tape() { return tape_; }
@@ -89,6 +95,7 @@ class Program {
     // The console's caption says when a recording or a replay runs.
     void showTripState();
     model::DataIo dataIo_;
+    model::OptionValues optionValues_;
     Options options_{*this};
     sound::mdlM_Tape tape_;
     std::unique_ptr<mdlIniIoEx> ini_;

@@ -27,7 +27,7 @@ void Form1::Form_Load() {
     p.startupStep("ApplyModelDefaults");
     ApplyModelDefaults(p);
     p.startupStep("LoadOptions");
-    p.frmOption(); // stays loaded and hidden for the whole run
+    // The options are in their value already; the dialog waits for the first 設定….
     p.startupStep("ShowConsole");
     frmCtl& ctl = *p.frmCtl();
     ctl.Form_Load();

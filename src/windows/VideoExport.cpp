@@ -54,7 +54,7 @@ void VideoExport::choose() {
     const QString filter = QStringLiteral("操作記録") + QChar(0) + QStringLiteral("*.txt") + QChar(0) +
                            QStringLiteral("すべてのファイル") + QChar(0) + QStringLiteral("*") + QChar(0) +
                            QChar(0);
-    const QString trip = platform::Zk3FileDlg(owner, 0, filter, TripRecorder::tripsFolder(),
+    const QString trip = platform::Zk3FileDlg(owner, 0, filter, program_.recorder().tripsFolder(),
                                               QStringLiteral("動画にする操作記録"));
     if (trip.isEmpty()) return;
     const QFileInfo t(trip);

@@ -8,6 +8,7 @@
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
+#include "windows/mdlPanelModel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,14 +100,8 @@ void mdlIniIoEx::SaveSettings() {
     // its start said).
     if (!saves()) return;
     Form1& panel = *program_.form1();
-    for (int i = 1; i <= model::FareCellCount; ++i) {
-        const elements::M_Degit& cell = *panel.Degit[static_cast<size_t>(i)];
-        model::DegitFormat& f = records_.degitFormat[static_cast<size_t>(i - 1)];
-        f.ZeroMode = cell.ZeroMode();
-        f.Shift = cell.Shift();
-        f.FillZero = cell.FillZero();
-    }
-    program_.frmOption()->GetOptionInfo();
+    GetDegitFormats(panel, records_);
+    GetOptionInfo(program_);
     program_.frmCtl()->GetCtrlDataInfo();
     panel.GetFormInfo();
     const QString target = savePath();
@@ -152,36 +147,11 @@ void mdlIniIoEx::LoadSettings() {
 
     try {
         Form1& panel = *program_.form1();
-        const model::DegitInfo& d = records_.degit;
-        for (int i = 1; i <= model::FareCellCount; ++i) {
-            elements::M_Degit& cell = *panel.Degit[static_cast<size_t>(i)];
-            const model::DegitFormat& f = records_.degitFormat[static_cast<size_t>(i - 1)];
-            cell.setZeroMode(f.ZeroMode);
-            cell.setShift(f.Shift);
-            cell.setFillZero(f.FillZero);
-            cell.setBackColor(d.DigitBackColor);
-            cell.setBaseForeColor(d.DigitUnlitColor);
-            cell.setDegitForeColor(d.DigitLitColor);
-            cell.setValue(elements::DegitValue(QStringLiteral(" ")));
-        }
-        for (elements::M_Degit* clock : panel.TimeDegit) {
-            clock->setBackColor(d.DigitBackColor);
-            clock->setBaseForeColor(d.DigitUnlitColor);
-            clock->setDegitForeColor(d.DigitLitColor);
-        }
-        const model::ChimeiInfo& c = records_.chimei;
-        elements::ChimeiCtl_DX& name = *panel.ChimeiCtl;
-        name.setBackColor(c.StopNameBackColor);
-        name.setForeColor(c.StopNameForeColor);
-        name.setTsugiwaMode(c.NextPrefixMode);
-        name.setTsugiwaColor(c.NextPrefixColor);
-        name.setTsugiwaBold(c.NextPrefixBold != 0);
-        name.setTsugiwaFontMode(c.NextPrefixFontMode);
-
-        program_.frmOption()->SetOptionInfo();
+        SetPanelFormats(panel, records_);
+        SetOptionInfo(program_);
         program_.frmCtl()->SetCtrlDataInfo();
         panel.SetFormInfo();
-        program_.frmOption()->SetProp();
+        SetProp(program_);
     } catch (const platform::RuntimeError& e) {
         // The rest of the file never reached the controls, and the save at the
         // end writes what the controls hold: keep the file as it was first.

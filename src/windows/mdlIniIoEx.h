@@ -1,6 +1,6 @@
 #pragma once
 // The settings file beside the executable and the records it is read into and
-// written from. The records are only a staging area: the options dialog, the
+// written from. The records are only a staging area: the option value, the
 // console and the panel are the live state, copied into the records just
 // before the save and out of them once at start-up. The custom colours of the
 // colour picker are the exception: they live in the records for the whole run.

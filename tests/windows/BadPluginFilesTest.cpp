@@ -61,6 +61,7 @@ class BadPluginFiles : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         opt().chkUseSeiriPrev->setValue(1);
+        opt().store();
         good = services->dir.filePath(QStringLiteral("good.4SP"));
         bad = services->dir.filePath(QStringLiteral("bad.4SP"));
         put(good, sample());
@@ -83,6 +84,7 @@ class BadPluginFiles : public ProgramTest {
     void choose(const QString& p) {
         services->dialogs.fileAnswers.push_back(p);
         opt().Command1->click();
+        opt().store();
     }
     QStringList properties() {
         QStringList lines;
@@ -152,6 +154,7 @@ TEST_F(BadPluginFiles, OneSavedInTheSettingsLoadsNothingAtTheNextStart) {
         put(bad, d.bytes);
         opt().chkUseSeiriPrev->setValue(1);
         opt().txtSeiriPlgDir->setText(bad);
+        opt().store();
         program->ini().SaveSettings();
         program.reset();
         services->messages.shown.clear();

@@ -109,9 +109,9 @@ class SettingsPlace : public ::testing::Test {
         platform::ServicesScope scope(here);
         windows::Program program;
         program.start();
-        program.frmOption()->Text2[0]->setText(QStringLiteral("/fares/mine"));
-        program.frmOption()->txtSelectSound[0]->setText(QStringLiteral("/sounds/route-set.wav"));
-        program.frmOption()->txtSelectSound[1]->setText(QStringLiteral("/sounds/reset.wav"));
+        program.optionValues().dataFolder.FareDataFolder = QStringLiteral("/fares/mine");
+        program.optionValues().sound.SoundFile[0] = QStringLiteral("/sounds/route-set.wav");
+        program.optionValues().sound.SoundFile[1] = QStringLiteral("/sounds/reset.wav");
         program.ini().SaveSettings();
         return model::decode(contents(path()));
     }
@@ -180,9 +180,9 @@ TEST_F(SettingsPlace, ACopyThatIsRunningKeepsTheSettingsAndAKilledOneDoesNot) {
                                              "こちらのミルタスで変えた設定は、終了するときに保存しません。")))
             << m.text.toStdString();
         EXPECT_EQ(m.flags, platform::mb::OkOnly | platform::mb::Exclamation);
-        EXPECT_EQ(second.frmOption()->Text2[0]->text(), QStringLiteral("/fares/mine"));
+        EXPECT_EQ(second.optionValues().dataFolder.FareDataFolder, QStringLiteral("/fares/mine"));
         // Its quit saves nothing, and says nothing more.
-        second.frmOption()->Text2[0]->setText(QStringLiteral("/fares/second"));
+        second.optionValues().dataFolder.FareDataFolder = QStringLiteral("/fares/second");
         services.messages.shown.clear();
         second.ini().SaveSettings();
         EXPECT_TRUE(services.messages.shown.empty()) << joined(services.messages.shown).toStdString();
@@ -203,7 +203,7 @@ TEST_F(SettingsPlace, ACopyThatIsRunningKeepsTheSettingsAndAKilledOneDoesNot) {
     windows::Program next;
     next.start();
     EXPECT_TRUE(services.messages.shown.empty()) << joined(services.messages.shown).toStdString();
-    next.frmOption()->Text2[0]->setText(QStringLiteral("/fares/next"));
+    next.optionValues().dataFolder.FareDataFolder = QStringLiteral("/fares/next");
     next.ini().SaveSettings();
     EXPECT_EQ(model::decode(contents(path())).dataFolder.FareDataFolder, QStringLiteral("/fares/next"));
 }
@@ -219,10 +219,10 @@ TEST(SettingsLock, TwoCopiesInOneFolderOnlyTheFirstSaves) {
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_TRUE(services.messages.shown[0].text.contains(QStringLiteral("保存しません")));
     EXPECT_FALSE(second->ini().saves());
-    second->frmOption()->Text2[0]->setText(QStringLiteral("/fares/second"));
+    second->optionValues().dataFolder.FareDataFolder = QStringLiteral("/fares/second");
     second->ini().SaveSettings();
     EXPECT_FALSE(QFile::exists(path));
-    first->frmOption()->Text2[0]->setText(QStringLiteral("/fares/first"));
+    first->optionValues().dataFolder.FareDataFolder = QStringLiteral("/fares/first");
     first->ini().SaveSettings();
     EXPECT_EQ(model::decode(contents(path)).dataFolder.FareDataFolder, QStringLiteral("/fares/first"));
     second.reset();
@@ -254,7 +254,7 @@ class UnkeptSettings : public ::testing::Test {
         {
             windows::Program p;
             p.start();
-            p.frmOption()->Text2[0]->setText(QStringLiteral("/fares/mine"));
+            p.optionValues().dataFolder.FareDataFolder = QStringLiteral("/fares/mine");
             p.ini().SaveSettings();
         }
         const model::SettingsRecords r = model::decode(contents(path()));
@@ -318,7 +318,7 @@ TEST_F(UnkeptSettings, AFileNoCopyCouldBeKeptOfIsNeverReplacedAtTheQuit) {
         EXPECT_EQ(program->ini().savePath(), path() + QStringLiteral(".new"));
 
         // The run goes on, and the quit saves what the operator set.
-        program->frmOption()->Text2[1]->setText(QStringLiteral("/tp/session"));
+        program->optionValues().dataFolder.AnnounceDataFolder = QStringLiteral("/tp/session");
         services->messages.shown.clear();
         program->ini().SaveSettings();
         EXPECT_EQ(contents(path()), c.bytes);

@@ -23,7 +23,6 @@
 #include "Fakes.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 #include "windows/mdlIniIoEx.h"
 
 #include <QApplication>
@@ -140,7 +139,7 @@ int main(int argc, char** argv) {
     printMessages(services);
     services.messages.shown.clear();
     auto save = [&](const QString& text) {
-        program.frmOption()->Text2[0]->setText(text);
+        program.optionValues().dataFolder.FareDataFolder = text;
         saving = true;
         program.ini().SaveSettings();
         saving = false;
@@ -151,7 +150,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         char line[64];
         if (!std::fgets(line, sizeof line, stdin)) return 3;
-        program.frmOption()->Text2[0]->setText(args[3]);
+        program.optionValues().dataFolder.FareDataFolder = args[3];
         bool ended = false;
         program.onEnd = [&] { ended = true; };
         program.frmCtl()->Form_QueryUnload();

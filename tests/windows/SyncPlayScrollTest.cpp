@@ -53,7 +53,8 @@ class ScrollDuringSyncPlay : public ProgramTest {
         f.close();
         opt().txtSelectSound[7]->setText(chime); // the stepping chime, always
         opt().Option6[0]->setValue(true);        // played synchronously
-        ctl().HScroll1[0]->setValue(100);        // half a pixel a millisecond
+        opt().store();
+        ctl().HScroll1[0]->setValue(100); // half a pixel a millisecond
         media.clock = &services->clock;
         media.left = [this] { return panel().ChimeiCtl->displayLeft(); };
     }
