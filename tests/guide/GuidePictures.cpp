@@ -409,13 +409,24 @@ class Guide {
         for (int k : keys)
             clicks(1, Console, QStringLiteral("CommandButton1_%1").arg(k));
     }
-    // The clock runs on by ms in steps of 20 ms, the event loop turning
-    // between them, so a scrolling name moves as far as it would in that time.
+    // The clock runs on by ms, one refresh (16 ms) at each turn of the scroll
+    // loop, so a scrolling name moves exactly as far as it would in that time
+    // on every machine. Outside the waits the loop turns without the clock
+    // moving, and the name stands still.
     void wait(int ms) {
-        for (int t = 0; t < ms; t += 40)
-            act([this] { services_.clock.mono += 40; });
-        for (int k = 0; k < 5; ++k)
+        act([this, ms] { clockBudget_ += ms; });
+        for (int k = 0; k < ms / 16 + 10; ++k)
             act([] {});
+        act([this] {
+            // The walk must not go on before the time has passed.
+            for (int k = 0; k < 2000 && clockBudget_ > 0; ++k)
+                settle(1);
+            if (clockBudget_ > 0) advanceClock(clockBudget_);
+        });
+    }
+    void advanceClock(int ms) {
+        services_.clock.mono += ms;
+        clockBudget_ -= ms;
     }
 
     void options(QDialog& dialog) {
@@ -437,45 +448,16 @@ class Guide {
     windows::Program& program_;
     Pictures& pictures_;
     std::vector<std::function<void()>> actions_;
-};
+    int clockBudget_ = 0;
 
-// Names the windows do not give their controls yet, given here from the
-// windows' members so the walk can find them; each one given is reported, and
-// none is touched when the window has named it already.
-QStringList nameMissingControls(windows::Program& program) {
-    QStringList given;
-    auto name = [&](QWidget* w, const QString& n) {
-        if (!w || !w->objectName().isEmpty()) return;
-        w->setObjectName(n);
-        given << n;
-    };
-    auto array = [&](const auto& controls, const QString& base) {
-        for (size_t i = 0; i < controls.size(); ++i)
-            name(controls[i], base + QStringLiteral("_") + QString::number(i));
-    };
-    windows::frmCtl& c = *program.frmCtl();
-    windows::frmOption& o = *program.frmOption();
-    name(program.form1(), QStringLiteral("Form1"));
-    name(&c, QStringLiteral("frmCtl"));
-    name(&o, QStringLiteral("frmOption"));
-    array(c.Frame1, QStringLiteral("Frame1"));
-    array(c.List2, QStringLiteral("List2"));
-    array(c.List3, QStringLiteral("List3"));
-    array(c.Command1, QStringLiteral("Command1"));
-    array(c.CommandButton1, QStringLiteral("CommandButton1"));
-    array(c.Command2, QStringLiteral("Command2"));
-    array(c.Option4, QStringLiteral("Option4"));
-    array(c.HScroll1, QStringLiteral("HScroll1"));
-    name(c.Check1, QStringLiteral("Check1"));
-    name(c.Check2, QStringLiteral("Check2"));
-    name(c.Command4, QStringLiteral("Command4"));
-    name(c.Check4, QStringLiteral("Check4"));
-    name(c.cmdTapeNext, QStringLiteral("cmdTapeNext"));
-    array(o.Option1, QStringLiteral("Option1"));
-    name(o.chkUseSeiriPrev, QStringLiteral("chkUseSeiriPrev"));
-    name(o.Command4, QStringLiteral("Command4"));
-    return given;
-}
+  public:
+    // The scroll loop's turns take the clock on by the waits' time only.
+    void takeOverScrollClock() {
+        program_.form1()->ChimeiCtl->setScrollIterationHook([this] {
+            if (clockBudget_ > 0) advanceClock(std::min(16, clockBudget_));
+        });
+    }
+};
 
 int usage() {
     std::fputs("usage: guide_pictures --write DIR | --check DIR\n", stderr);
@@ -518,11 +500,8 @@ int main(int argc, char** argv) {
             windows::Program program;
             program.start();
             settle(100);
-            const QStringList given = nameMissingControls(program);
-            if (!given.isEmpty())
-                std::fprintf(stderr, "guide_pictures: the windows do not name these controls yet: %s\n",
-                             qPrintable(given.join(QStringLiteral(", "))));
             Guide guide(services, program, pictures);
+            guide.takeOverScrollClock();
             guide.plan();
             guide.run();
         }
