@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -467,7 +468,16 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // An offscreen screen of 1024 x 768 without window frames, as a small
+    // desktop's screen under an X server without a window manager.
+    QTemporaryDir platformDir;
+    const QString screenFile = platformDir.path() + QStringLiteral("/screen.json");
+    QFile screen(screenFile);
+    if (!screen.open(QIODevice::WriteOnly)) return 1;
+    screen.write(R"({"windowFrameMargins": false, "screens": [{"name": "guide", "x": 0, "y": 0,
+        "width": 1024, "height": 768, "logicalDpiX": 96, "logicalDpiY": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screenFile.toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QStringList args = app.arguments();
