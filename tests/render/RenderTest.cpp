@@ -270,6 +270,16 @@ TEST_F(RenderScrolling, ALongNameScrollsFrameByFrameAndTheNextStepStillComesOnTi
     EXPECT_GT(differing(a, c), 0.01);
 }
 
+TEST_F(RenderScrolling, ATripThatEndsWhileANameScrollsEndsTheVideoOnTime) {
+    QFile trip(dir + QStringLiteral("/trip.txt"));
+    ASSERT_TRUE(trip.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    trip.write("00:00.000  reset 7 1\n00:03.500  latenight on\n");
+    trip.close();
+    const QString out = dir + QStringLiteral("/trip.mp4");
+    ASSERT_TRUE(render(out)) << message.toStdString();
+    EXPECT_NEAR(probe(out, QStringLiteral("format=duration")).toDouble(), 4.5, 0.06);
+}
+
 class RenderSyncChime : public Render {
   protected:
     void SetUp() override {
