@@ -92,6 +92,11 @@ TEST_F(AnnouncementReadings, CountersTakeTheirSoundChangesAfterDigitsAndKanji) {
                                 {u"10歳", u"ジュッサイ"},
                                 {u"6分", u"ロップン"},
                                 {u"9時", u"クジ"},
+                                {u"2つ目の停留所", u"フタツメノテイリュージョ"},
+                                {u"3つ", u"ミッツ"},
+                                {u"1週間", u"イッシューカン"},
+                                {u"6か月", u"ロッカゲツ"},
+                                {u"1ヶ所", u"イッカショ"},
                             });
 }
 
