@@ -700,6 +700,11 @@ qsizetype hyphenatedNumber(const QString& text, qsizetype i, QString& out) {
     }
     if (parts.size() < 2) return 0;
     const bool telephone = parts.front().startsWith(QLatin1Char('0')) || parts.size() >= 3;
+    // 2-3分 before a counter is a range, as 2~3分.
+    if (!telephone && counterAt(QStringView(text).mid(j))) {
+        out += integerReading(parts.front()) + QStringLiteral("カラ");
+        return parts.front().size() + 1;
+    }
     QStringList read;
     for (const QString& p : parts)
         read << (telephone ? digitByDigit(p) : integerReading(p));

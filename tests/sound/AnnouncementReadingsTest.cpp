@@ -110,6 +110,8 @@ TEST_F(AnnouncementReadings, DaysRangesDecimalsUnitsTimesAndTelephoneNumbers) {
                                 {u"17日", u"ジュウシチニチ"},
                                 {u"3~5分", u"サンカラゴフン"},
                                 {u"３〜５分", u"サンカラゴフン"},
+                                {u"2-3分", u"ニカラサンプン"},
+                                {u"2-1", u"ニノイチ"},
                                 {u"1.5km", u"イッテンゴキロ"},
                                 {u"500m", u"ゴヒャクメートル"},
                                 {u"10:05", u"ジュウジゴフン"},
