@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,7 +86,9 @@ OutsideFile readOutsideFile(const QString& path, qint64 maxBytes, qint64 headByt
     if (fd < 0) return file;
     // Never more than the limit (and one byte to tell), even when the file
     // grows while it is read.
-    const qint64 want = headBytes >= 0 ? std::min(headBytes, maxBytes) : maxBytes + 1;
+    const qint64 want = headBytes >= 0                                  ? std::min(headBytes, maxBytes)
+                        : maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1
+                                                                        : maxBytes;
     QByteArray bytes;
     bytes.resize(static_cast<qsizetype>(std::min<qint64>(want, file.size + 1)));
     qint64 got = 0;
