@@ -88,8 +88,10 @@ bool VideoExport::start(const QString& trip, const QString& out, const QStringLi
     said_.clear();
     done_ = total_ = 0;
     cancelled_ = false;
-    // The paths go to the renderer as words of their own, never through a shell.
-    QStringList args{QStringLiteral("--as"), QFile::decodeName(self), trip, out};
+    // The renderer reads the settings this program reads. The paths go to it
+    // as words of their own, never through a shell.
+    const platform::AppLocation& at = platform::services().location;
+    QStringList args{QStringLiteral("--as"), QDir(at.directory).filePath(at.baseName), trip, out};
     args << options;
     connect(process_, &QProcess::readyReadStandardError, this, &VideoExport::readProgress);
     connect(process_, &QProcess::finished, this, &VideoExport::finished);
