@@ -270,7 +270,10 @@ TEST_F(MixTest, ALongMidiAsTheKeypadSoundNeverHoldsTheConsole) {
         QThread::msleep(40);
     }
     std::printf("slowest keypad press with a 3-minute MIDI: %lld ms\n", static_cast<long long>(slowest));
-    EXPECT_LT(slowest, 100);
+    // A press takes about a millisecond; rendering on the interface thread held
+    // each one for seconds. The margin is for a test machine busy with other
+    // tests, which can keep any thread waiting for tens of milliseconds.
+    EXPECT_LT(slowest, 500);
     // It plays from the first part while the rest is rendered, rendered once for all the presses.
     EXPECT_TRUE(device->playing(channel, *media.sound(alias)));
     EXPECT_GT(media.sound(alias)->frames(), 0u);
