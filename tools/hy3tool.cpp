@@ -111,17 +111,17 @@ std::optional<Encoding> inputEncoding(const Command& c, QCommandLineParser& p) {
 
 // Writes the readings beside the fare file just written. A failure here is
 // said as such: the fare file stays, and is usable without its readings.
-int writeReadings(const QString& hy3, const Readings& readings, const QString& source) {
+int writeReadings(const QString& hy3, const Readings& readings, const QString& doneId) {
     if (readings.empty()) return ExitOk;
     const QString yomi = readingsPath(hy3);
     try {
         writeOutput(yomi, readingsCsv(readings));
     } catch (const DataError& e) {
         err(e.diagnostic().text());
-        err(QStringLiteral("hy3tool: %1 was written, its readings %2 were not").arg(hy3, yomi));
+        err(msg(QStringLiteral("readings.failed")).arg(hy3, yomi));
         return ExitData;
     }
-    err(QStringLiteral("hy3tool: %1: %2 readings%3").arg(yomi).arg(readings.size()).arg(source));
+    err(msg(doneId).arg(yomi).arg(readings.size()));
     return ExitOk;
 }
 
@@ -149,7 +149,7 @@ int csv2hy3(const Command& c, QCommandLineParser& p, const QStringList& args) {
             return ExitData;
         }
         writeOutput(args[1], model::Hy3Format::write(route.rows));
-        return writeReadings(args[1], route.readings, QString());
+        return writeReadings(args[1], route.readings, QStringLiteral("readings.fromCsv"));
     } catch (const DataError& e) {
         report(diags);
         err(e.diagnostic().text());
@@ -226,8 +226,7 @@ const QCommandLineOption ticketsOption(QStringList{QStringLiteral("tickets")},
 
 // Says where the files were when they were one folder down.
 void feedFoundIn(const gtfs::Feed& feed, const QString& path) {
-    if (!feed.subfolder().isEmpty())
-        err(QStringLiteral("hy3tool: the feed's files are in %1, inside %2").arg(feed.subfolder(), path));
+    if (!feed.subfolder().isEmpty()) err(msg(QStringLiteral("feed.foundIn")).arg(feed.subfolder(), path));
 }
 
 QString directionLabel(int d) {
@@ -309,9 +308,7 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
     Diagnostics diags;
     try {
         const auto feed = gtfs::Feed::open(args[0]);
-        if (!feed->subfolder().isEmpty())
-            err(QStringLiteral("hy3tool: the feed's files are in %1, inside %2")
-                    .arg(feed->subfolder(), args[0]));
+        feedFoundIn(*feed, args[0]);
         const gtfs::ImportedRoute route = gtfs::importRoute(*feed, options, diags);
         if (!diags.hasErrors() && p.isSet(warnScrollOption))
             checkRoute(route.rows, route.stopLines, route.stopsFile, scrolls, diags);
@@ -320,19 +317,19 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
             return ExitData;
         }
         writeOutput(args[1], model::Hy3Format::write(route.rows));
-        err(QStringLiteral("hy3tool: %1: trip %2, %3 stops, ticket numbers 1 to %4")
+        err(msg(QStringLiteral("import.done"))
                 .arg(args[1], route.trip)
                 .arg(route.rows.size())
                 .arg(route.tickets));
         // Stop n issues ticket n only while n is at most 30.
         if (options.tickets == gtfs::TicketScheme::Shared)
-            err(QStringLiteral("hy3tool: %1: a reset fills every fare cell from section%2 %3%4")
-                    .arg(args[1], route.sections.size() == 1 ? QString() : QStringLiteral("s"),
-                         gtfs::ranges(route.sections),
+            err(msg(route.sections.size() == 1 ? QStringLiteral("import.section")
+                                               : QStringLiteral("import.sections"))
+                    .arg(args[1], gtfs::ranges(route.sections),
                          route.rows.size() <= 31 && route.sections.size() < route.rows.size() - 1
-                             ? QStringLiteral(" (--tickets per-stop makes every section work)")
+                             ? msg(QStringLiteral("import.perStopHint"))
                              : QString()));
-        return writeReadings(args[1], route.readings, QStringLiteral(" from translations.txt"));
+        return writeReadings(args[1], route.readings, QStringLiteral("readings.fromFeed"));
     } catch (const DataError& e) {
         report(diags);
         err(e.diagnostic().text());
@@ -381,8 +378,7 @@ int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QSt
                                  : QString(),
                              s.text));
         const bool bad = report(diags);
-        if (!bad)
-            err(QStringLiteral("hy3tool: %1: %2 announcements, no errors").arg(args[1]).arg(walk.size()));
+        if (!bad) err(msg(QStringLiteral("announcements.ok")).arg(args[1]).arg(walk.size()));
         if (p.isSet(readingtool::readingsOption()) &&
             readingtool::printAnnouncementReadings(args[1], p.value(readingtool::readingsOption())) != 0)
             return ExitData;
@@ -471,7 +467,7 @@ int settingsCommand(const Command& c, QCommandLineParser& p, const QStringList& 
 
     if (QFileInfo::exists(outPath)) {
         if (p.isSet(ifMissingOption)) {
-            err(QStringLiteral("hy3tool: %1 exists already and was left as it is").arg(outPath));
+            err(msg(QStringLiteral("settings.leftAsIs")).arg(outPath));
             return ExitOk;
         }
         if (!p.isSet(forceOption)) {

@@ -54,6 +54,32 @@ TEST(ToolLanguage, HelpUsageAndFindingsInTheLocalesLanguage) {
     }
 }
 
+TEST(ToolLanguage, FindingsAndTheImportsReportInJapanese) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("r.csv"));
+    writeBytes(in, "停留所名,整理券番号,1\n白鳥台4丁目,1,0\n本町,0,170\n");
+    const auto ja = runTool({"csv2hy3", in, dir.filePath(QStringLiteral("r.hy3"))}, QString(),
+                            QStringLiteral("ja_JP.UTF-8"));
+    EXPECT_EQ(ja.exitCode, 0);
+    EXPECT_TRUE(ja.err.contains(QStringLiteral("r.csv:1: 注意: この行は見出しとして読み飛ばしました")))
+        << ja.err.toStdString();
+    EXPECT_TRUE(ja.err.contains(
+        QStringLiteral("r.csv:2:1: 警告: 停留所名「白鳥台4丁目」に半角と全角の文字がまじっています")))
+        << ja.err.toStdString();
+    const auto en = runTool({"csv2hy3", in, dir.filePath(QStringLiteral("r.hy3"))});
+    EXPECT_TRUE(en.err.contains(QStringLiteral("r.csv:2:1: warning: the stop name \"白鳥台4丁目\" mixes")))
+        << en.err.toStdString();
+
+    const auto feed = runTool({"gtfs", QStringLiteral(FIXTURES_DIR "/gtfs-jp-sample"), "--route", "21000-0",
+                               dir.filePath(QStringLiteral("57.hy3"))},
+                              QString(), QStringLiteral("ja_JP.UTF-8"));
+    EXPECT_EQ(feed.exitCode, 0);
+    EXPECT_TRUE(
+        feed.err.contains(QStringLiteral("すべての運賃の枠が出るのは、区間 1-2 からリセットしたときです")))
+        << feed.err.toStdString();
+    EXPECT_TRUE(feed.err.contains(QStringLiteral("translations.txt の読み 4 件")));
+}
+
 TEST(ToolLanguage, TheFirstSetOfLcAllLcMessagesAndLangDecides) {
     const struct {
         const char *all, *messages, *lang;
