@@ -72,6 +72,11 @@ struct ChimeiCtl_DX::Impl {
     double pauseUntil = -1.0;
     // A turn run from advanceWhileHeld(): no events may be handled.
     bool held = false;
+    // Driven by the test seam: the clock when the hook last returned and when
+    // the last turn ended. Time that passes after both, in the events handled
+    // before a turn (a handler's synchronous chime), is a stall.
+    double hookAt = 0.0;
+    double lastTurnAt = 0.0;
     int shownLeft = 0; // left edge at the last repaint
     // A change of Speed counts from the next round: rounds due at or before
     // `atMs` move at `speed`, the speed in force until then. Kept in order.
@@ -344,6 +349,7 @@ bool ChimeiCtl_DX::Impl::beginPass() {
         if (!*alive) return false;
     }
     roundBase = platform::clock().monotonicMs();
+    lastTurnAt = roundBase;
     speedChanges.clear();
     startGrid(roundBase + 1.0);
     return true;
@@ -434,8 +440,19 @@ void ChimeiCtl_DX::Impl::finishPause(double at) {
 // moves at this turn only by the rounds due up to the planned wake-up, its
 // usual step. The test seam's turns have no planned time and never skip.
 void ChimeiCtl_DX::Impl::skipStall() {
-    if (hook || plannedWake < 0.0) return;
-    const double late = platform::clock().monotonicMs() - plannedWake;
+    const double now = platform::clock().monotonicMs();
+    if (hook) {
+        // The hook's own time is the loop's; what handlers took after it is not.
+        const double stall = now - std::max(hookAt, lastTurnAt);
+        if (stall > kStallMs) {
+            roundBase += stall;
+            for (SpeedChange& c : speedChanges)
+                c.atMs += stall;
+        }
+        return;
+    }
+    if (plannedWake < 0.0) return;
+    const double late = now - plannedWake;
     plannedWake = -1.0;
     if (late <= kStallMs) return;
     roundBase += late;
@@ -463,6 +480,7 @@ bool ChimeiCtl_DX::Impl::turn() {
     }
     skipStall();
     if (!runDueRounds()) return false;
+    lastTurnAt = platform::clock().monotonicMs();
     if (areaLeft == shownLeft) return true;
     if (hook) {
         paintNow();
@@ -546,6 +564,7 @@ void ChimeiCtl_DX::ScrollChimei() {
         while (!s->scrollStop) {
             s->hook();
             if (!*alive) return;
+            s->hookAt = platform::clock().monotonicMs();
             platform::DoEvents();
             if (!*alive) return;
             if (!s->turn()) return;
@@ -588,8 +607,12 @@ void ChimeiCtl_DX::ScrollChimei() {
 
 void ChimeiCtl_DX::advanceWhileHeld() {
     Impl* const s = d;
-    if (s->depth == 0 || s->hook || !s->timer || s->held) return;
-    if (s->plannedWake >= 0.0 && platform::clock().monotonicMs() < s->plannedWake) return;
+    if (s->depth == 0 || s->held) return;
+    // On its own timer the loop runs a turn when the timer would have woken;
+    // driven by the test seam (a renderer's virtual clock), at every call.
+    if (!s->hook &&
+        (!s->timer || (s->plannedWake >= 0.0 && platform::clock().monotonicMs() < s->plannedWake)))
+        return;
     const std::shared_ptr<bool> alive = s->alive;
     s->held = true;
     const bool ok = s->turn();
