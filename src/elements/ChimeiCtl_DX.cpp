@@ -72,6 +72,14 @@ struct ChimeiCtl_DX::Impl {
     double pauseUntil = -1.0;
     // A turn run from advanceWhileHeld(): no events may be handled.
     bool held = false;
+    // The loop is yielding in the middle of a turn (a pass beginning or
+    // ending): a handler's synchronous sound there leaves the line standing.
+    bool yieldingMidTurn = false;
+    void midTurnYield(const std::shared_ptr<bool>& alive) {
+        yieldingMidTurn = true;
+        platform::DoEvents();
+        if (*alive) yieldingMidTurn = false;
+    }
     // Driven by the test seam: the clock when the hook last returned and when
     // the last turn ended. Time that passes after both, in the events handled
     // before a turn (a handler's synchronous chime), is a stall.
@@ -345,7 +353,7 @@ bool ChimeiCtl_DX::Impl::beginPass() {
     paintNow();
     if (p.Speed == 0) q->setSpeed(1);
     if (!held) {
-        platform::DoEvents();
+        midTurnYield(alive);
         if (!*alive) return false;
     }
     roundBase = platform::clock().monotonicMs();
@@ -412,7 +420,7 @@ bool ChimeiCtl_DX::Impl::runDueRounds() {
                 pauseUntil = platform::clock().monotonicMs() + p.ScrollStartWait;
                 return true;
             }
-            platform::DoEvents();
+            midTurnYield(alive);
             if (!*alive) return false;
             if (scrollStop || restart) return true;
             platform::clock().sleepMs(p.ScrollStartWait);
@@ -607,7 +615,7 @@ void ChimeiCtl_DX::ScrollChimei() {
 
 void ChimeiCtl_DX::advanceWhileHeld() {
     Impl* const s = d;
-    if (s->depth == 0 || s->held) return;
+    if (s->depth == 0 || s->held || s->yieldingMidTurn) return;
     // On its own timer the loop runs a turn when the timer would have woken;
     // driven by the test seam (a renderer's virtual clock), at every call.
     if (!s->hook &&
