@@ -178,8 +178,13 @@ void BM_ScrollFrames(benchmark::State& state) {
             if (std::getenv("FRAMES_DEBUG") && f[i].ms - f[i - 1].ms > heldLimitMs)
                 std::fprintf(stderr, "held %.1f ms at %.0f ms (%s -> %s)\n", f[i].ms - f[i - 1].ms,
                              f[i - 1].ms, qPrintable(f[i - 1].text.left(4)), qPrintable(f[i].text.left(4)));
-            if (f[i].text == f[i - 1].text && f[i].left <= f[i - 1].left)
+            if (f[i].text == f[i - 1].text && f[i].left <= f[i - 1].left) {
                 jumps.push_back(f[i - 1].left - f[i].left);
+                if (std::getenv("FRAMES_DEBUG") && f[i - 1].left - f[i].left > 2 * pxPerMs * heldLimitMs)
+                    std::fprintf(stderr, "moved %d px at %.0f ms after %.1f ms (%s)\n",
+                                 f[i - 1].left - f[i].left, f[i].ms, f[i].ms - f[i - 1].ms,
+                                 qPrintable(f[i].text.left(4)));
+            }
         }
     }
     std::sort(gaps.begin(), gaps.end());
