@@ -446,7 +446,8 @@ void ChimeiCtl_DX::Impl::finishPause(double at) {
 // A wake-up that comes long after its planned time: the rounds of the stall
 // are dropped (the clock they stand for moves on without them), so the line
 // moves at this turn only by the rounds due up to the planned wake-up, its
-// usual step. The test seam's turns have no planned time and never skip.
+// usual step. Driven by the test seam, the stall is the time handlers took
+// after the hook.
 void ChimeiCtl_DX::Impl::skipStall() {
     const double now = platform::clock().monotonicMs();
     if (hook) {
@@ -626,7 +627,7 @@ void ChimeiCtl_DX::advanceWhileHeld() {
     const bool ok = s->turn();
     if (!*alive) return;
     s->held = false;
-    if (ok) s->schedule();
+    if (ok && !s->hook) s->schedule();
 }
 
 void ChimeiCtl_DX::Refresh() {

@@ -310,12 +310,15 @@ class GuiSoak : public ::testing::Test {
     }
 
     void tick() {
-        ++progress;
         if (stopping) return;
         const double now = clock.elapsed() / 1000.0;
         if (now >= nextSample) {
             samples.push_back(sampleNow(now));
             nextSample += sampleEvery;
+            // As it goes, so a run cut short still shows its figures.
+            std::printf("gui soak: %7.0f s  resident %7.2f MB  heap %7.2f MB  (%lld actions)\n", now,
+                        samples.back().resident / 1048576.0, samples.back().heap / 1048576.0, actions);
+            std::fflush(stdout);
         }
         if (now >= wanted) {
             stopping = true;
@@ -332,7 +335,10 @@ class GuiSoak : public ::testing::Test {
         }
         // Only a few levels of handlers waiting in their yields at once, as
         // fast hands make; deeper, the turn waits for them to come back.
+        // The handlers' clock moves on meanwhile, or a scroll waiting on it
+        // beneath would never end.
         if (QThread::currentThread()->loopLevel() > 4) {
+            services->clock.mono += 20;
             QTimer::singleShot(1, &ctl(), [this] { tick(); });
             return;
         }
@@ -342,6 +348,7 @@ class GuiSoak : public ::testing::Test {
         forgetRecords();
         act();
         ++actions;
+        ++progress;
         if (ended) {
             ++endedAfterNo;
             ended = false;
@@ -412,11 +419,8 @@ TEST_F(GuiSoak, EveryControlAtRandomForAWhileKeepsMemoryFlat) {
         csv = std::make_unique<std::ofstream>(log.toStdString());
         *csv << "seconds,resident,heap\n";
     }
-    for (const Sample& s : samples) {
-        std::printf("gui soak: %7.0f s  resident %7.2f MB  heap %7.2f MB\n", s.seconds,
-                    s.resident / 1048576.0, s.heap / 1048576.0);
+    for (const Sample& s : samples)
         if (csv) *csv << s.seconds << ',' << s.resident << ',' << s.heap << '\n';
-    }
     // After the warm-up (the first quarter of the run), in five equal spans:
     // sounds loaded and dropped make the memory in use swing within a span,
     // so what must stay flat is each span's floor (what is kept for good)
