@@ -3,6 +3,7 @@
 // ticket whole, a refused plugin says why, and a minimised modal dialog comes
 // back when a window it blocks is activated.
 #include "ProgramFixture.h"
+#include "platform/Fonts.h"
 #include "preview/PluginHost.h"
 
 #include <QApplication>
@@ -283,6 +284,13 @@ TEST_F(DesktopPolish, APluginThatBreaksInUseSaysSoOnce) {
     ctl().Command2_Click(1);
     QApplication::processEvents();
     EXPECT_EQ(services->messages.shown.size(), 2u);
+}
+
+TEST_F(DesktopPolish, TheConsolesLatinTextsHaveTheConsolesOneTypeface) {
+    const QString family = QFontInfo(platform::makeFont(platform::face::PGothic, 9)).family();
+    for (QWidget* w : std::initializer_list<QWidget*>{ctl().Option4[0]->button(), ctl().Option4[1]->button(),
+                                                      ctl().Check4->button(), ctl().Command4, ctl().Command8})
+        EXPECT_EQ(QFontInfo(w->font()).family(), family) << w->objectName().toStdString();
 }
 
 TEST_F(DesktopPolish, AMinimisedModalDialogComesBackWhenABlockedWindowIsActivated) {
