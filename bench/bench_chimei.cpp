@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,41 @@ void BM_SetChimeiEightCells(benchmark::State& state) {
         c.SetChimei(QStringLiteral("中央図書館入口前"));
 }
 BENCHMARK(BM_SetChimeiEightCells)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Memory a shown name holds: the heap in use while the name scrolls (caught at
+// the loop's first turn) less the heap in use before it was shown, and what
+// the display area itself holds. Run one length per process and compare peak
+// RSS as well:
+//   /usr/bin/time -f "%M KB" build/bin/bench_chimei --benchmark_filter='NameMemory/65535/'
+void BM_NameMemory(benchmark::State& state) {
+    const int bytes = static_cast<int>(state.range(0));
+    QString name;
+    for (int i = 0; 2 * (i + 1) <= bytes; ++i)
+        name += kCells.at(i % kCells.size());
+    if (bytes % 2) name += QLatin1Char('1');
+    double held = 0, area = 0;
+    for (auto _ : state) {
+        ChimeiCtl_DX c;
+        c.SetChimei(QString()); // the element's own start-up allocations first
+        const std::size_t before = mallinfo2().uordblks;
+        c.setScrollIterationHook([&] {
+            held = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+            area = static_cast<double>(c.displayAreaBytes());
+            QImage frame = c.visibleImage(); // a paint, with the window it draws from
+            benchmark::DoNotOptimize(frame);
+            c.stopScrolling();
+        });
+        c.SetChimei(name);
+        if (area == 0) { // a short name does not scroll
+            held = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+            area = static_cast<double>(c.displayAreaBytes());
+        }
+    }
+    state.counters["held_MB"] = held / 1e6;
+    state.counters["area_MB"] = area / 1e6;
+    state.counters["strip_px"] = bytes / 2 * 54.0;
+}
+BENCHMARK(BM_NameMemory)->Arg(16)->Arg(200)->Arg(65535)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One repaint of the shown element (what each frame of a scroll costs on top of
 // waking up).

@@ -4,6 +4,7 @@
 //
 // Exit status: 0 done, 1 the data is wrong (nothing was written), 2 the command
 // line is wrong. Messages go to standard error as FILE:LINE:COLUMN: ...
+#include "ReadingCommand.h"
 #include "elements/ChimeiLayout.h"
 #include "model/SettingsFile.h"
 #include "platform/RuntimeError.h"
@@ -11,6 +12,7 @@
 #include "routetools/Files.h"
 #include "routetools/FirstSettings.h"
 #include "routetools/Gtfs.h"
+#include "routetools/Readings.h"
 #include "routetools/RouteCsv.h"
 
 #include <QCommandLineParser>
@@ -47,11 +49,9 @@ void out(const QString& text) {
 
 // Prints the findings; returns whether there was an error.
 bool report(const Diagnostics& diags) {
-    constexpr size_t Shown = 100;
-    for (size_t i = 0; i < diags.items().size() && i < Shown; ++i)
-        err(diags.items()[i].text());
-    if (diags.items().size() > Shown)
-        err(QStringLiteral("... and %1 more").arg(diags.items().size() - Shown));
+    for (const Diagnostic& d : diags.items())
+        err(d.text());
+    if (diags.dropped() > 0) err(QStringLiteral("... and %1 more").arg(diags.dropped()));
     return diags.hasErrors();
 }
 
@@ -94,7 +94,32 @@ std::optional<Encoding> inputEncoding(const Command& c, QCommandLineParser& p) {
     return e;
 }
 
+// ---------------------------------------------------------------- readings
+
+// Writes the readings beside the fare file just written. A failure here is
+// said as such: the fare file stays, and is usable without its readings.
+int writeReadings(const QString& hy3, const Readings& readings, const QString& source) {
+    if (readings.empty()) return ExitOk;
+    const QString yomi = readingsPath(hy3);
+    try {
+        writeOutput(yomi, readingsCsv(readings));
+    } catch (const DataError& e) {
+        err(e.diagnostic().text());
+        err(QStringLiteral("hy3tool: %1 was written, its readings %2 were not").arg(hy3, yomi));
+        return ExitData;
+    }
+    err(QStringLiteral("hy3tool: %1: %2 readings%3").arg(yomi).arg(readings.size()).arg(source));
+    return ExitOk;
+}
+
 // ---------------------------------------------------------------- csv2hy3
+
+const QCommandLineOption
+    fullWidthOption(QStringList{QStringLiteral("full-width")},
+                    QStringLiteral("Write half-width letters, digits and signs of stop names (and "
+                                   "half-width katakana) full-width, as a real unit's data has them; "
+                                   "without it, a name mixing half-width and full-width characters gets a "
+                                   "warning."));
 
 const QCommandLineOption
     warnScrollOption(QStringList{QStringLiteral("warn-scroll")},
@@ -110,13 +135,14 @@ int csv2hy3(const Command& c, QCommandLineParser& p, const QStringList& args) {
         RouteCsvOptions options;
         options.encoding = *enc;
         if (p.isSet(warnScrollOption)) options.scrolls = scrolls;
+        options.fullWidth = p.isSet(fullWidthOption);
         const RouteRows route = readRouteCsv(bytes, args[0], options, diags);
         if (report(diags)) {
             err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
             return ExitData;
         }
         writeOutput(args[1], model::Hy3Format::write(route.rows));
-        return ExitOk;
+        return writeReadings(args[1], route.readings, QString());
     } catch (const DataError& e) {
         report(diags);
         err(e.diagnostic().text());
@@ -198,6 +224,28 @@ const QCommandLineOption
                        QStringLiteral("Write 0 for a fare the feed does not give (and for stops "
                                       "without a zone), listing each, instead of failing."));
 
+const QCommandLineOption
+    conflictsOption(QStringList{QStringLiteral("conflicts")},
+                    QStringLiteral("When two fare rules of the same rank give a pair of zones different "
+                                   "prices (a loop route that passes a zone twice, for one): refuse (the "
+                                   "default) stops with both rules named; lowest or highest takes that fare "
+                                   "and says so."),
+                    QStringLiteral("refuse|lowest|highest"), QStringLiteral("refuse"));
+const QCommandLineOption
+    ticketsOption(QStringList{QStringLiteral("tickets")},
+                  QStringLiteral("How stops get ticket numbers. shared (the default): neighbouring stops "
+                                 "with the same fares onwards share one, so long routes fit the 30 cells, "
+                                 "but a reset works only from the sections the tool lists. per-stop: stop n "
+                                 "issues ticket n, as the unit's own data does; every section works, for "
+                                 "routes whose boarding stops are all within the first 30."),
+                  QStringLiteral("shared|per-stop"), QStringLiteral("shared"));
+
+// Says where the files were when they were one folder down.
+void feedFoundIn(const gtfs::Feed& feed, const QString& path) {
+    if (!feed.subfolder().isEmpty())
+        err(QStringLiteral("hy3tool: the feed's files are in %1, inside %2").arg(feed.subfolder(), path));
+}
+
 QString directionLabel(int d) {
     return d < 0 ? QStringLiteral("-") : QString::number(d);
 }
@@ -206,6 +254,7 @@ int gtfsList(const QString& feedPath, Encoding enc) {
     Diagnostics diags;
     try {
         const auto feed = gtfs::Feed::open(feedPath);
+        feedFoundIn(*feed, feedPath);
         const std::vector<gtfs::ListedRoute> routes = gtfs::listRoutes(*feed, enc, diags);
         report(diags);
         out(QStringLiteral("route_id\tname\tdirection\ttrips\tstops\tfirst trip\tfrom → to"));
@@ -247,6 +296,26 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
     options.encoding = *enc;
     options.allowMissing = p.isSet(allowMissingOption);
     options.trip = p.value(tripOption);
+    options.fullWidth = p.isSet(fullWidthOption);
+    {
+        const QString v = p.value(conflictsOption);
+        if (v == QLatin1String("refuse"))
+            options.conflicts = gtfs::ConflictPolicy::Refuse;
+        else if (v == QLatin1String("lowest"))
+            options.conflicts = gtfs::ConflictPolicy::Lowest;
+        else if (v == QLatin1String("highest"))
+            options.conflicts = gtfs::ConflictPolicy::Highest;
+        else
+            return usageError(
+                c, QStringLiteral("--conflicts must be refuse, lowest or highest, not \"%1\"").arg(v));
+        const QString t = p.value(ticketsOption);
+        if (t == QLatin1String("shared"))
+            options.tickets = gtfs::TicketScheme::Shared;
+        else if (t == QLatin1String("per-stop"))
+            options.tickets = gtfs::TicketScheme::PerStop;
+        else
+            return usageError(c, QStringLiteral("--tickets must be shared or per-stop, not \"%1\"").arg(t));
+    }
     if (p.isSet(directionOption)) {
         const QString d = p.value(directionOption);
         if (d != QLatin1String("0") && d != QLatin1String("1"))
@@ -256,6 +325,9 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
     Diagnostics diags;
     try {
         const auto feed = gtfs::Feed::open(args[0]);
+        if (!feed->subfolder().isEmpty())
+            err(QStringLiteral("hy3tool: the feed's files are in %1, inside %2")
+                    .arg(feed->subfolder(), args[0]));
         const gtfs::ImportedRoute route = gtfs::importRoute(*feed, options, diags);
         if (!diags.hasErrors() && p.isSet(warnScrollOption))
             checkRoute(route.rows, route.stopLines, route.stopsFile, scrolls, diags);
@@ -268,7 +340,15 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
                 .arg(args[1], route.trip)
                 .arg(route.rows.size())
                 .arg(route.tickets));
-        return ExitOk;
+        // Stop n issues ticket n only while n is at most 30.
+        if (options.tickets == gtfs::TicketScheme::Shared)
+            err(QStringLiteral("hy3tool: %1: a reset fills every fare cell from section%2 %3%4")
+                    .arg(args[1], route.sections.size() == 1 ? QString() : QStringLiteral("s"),
+                         gtfs::ranges(route.sections),
+                         route.rows.size() <= 31 && route.sections.size() < route.rows.size() - 1
+                             ? QStringLiteral(" (--tickets per-stop makes every section work)")
+                             : QString()));
+        return writeReadings(args[1], route.readings, QStringLiteral(" from translations.txt"));
     } catch (const DataError& e) {
         report(diags);
         err(e.diagnostic().text());
@@ -321,6 +401,9 @@ int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QSt
         const bool bad = report(diags);
         if (!bad)
             err(QStringLiteral("hy3tool: %1: %2 announcements, no errors").arg(args[1]).arg(walk.size()));
+        if (p.isSet(readingtool::readingsOption()) &&
+            readingtool::printAnnouncementReadings(args[1], p.value(readingtool::readingsOption())) != 0)
+            return ExitData;
         return bad ? ExitData : ExitOk;
     } catch (const DataError& e) {
         report(diags);
@@ -477,13 +560,14 @@ std::vector<Command> commands() {
     return {
         {"csv2hy3", "IN.csv OUT.hy3",
          "Make a fare file from a CSV: one line per stop in travel order, the stop name, the ticket number, "
-         "then "
-         "up to 150 data columns (1 to 30: the fare for tickets 1 to 30). Empty cells are 0; a line whose "
-         "first "
-         "cell starts with # is a comment.",
+         "then up to 150 data columns (1 to 30: the fare for tickets 1 to 30). Empty cells are 0; a line "
+         "whose first cell starts with # is a comment. A first row of titles (停留所名,整理券番号,1,2,3) is "
+         "the header; a header cell よみ marks a column of readings, written to NNNyomi.csv beside OUT.hy3 "
+         "for the speech.",
          [](QCommandLineParser& p) {
              p.addOption(encodingOption);
              p.addOption(warnScrollOption);
+             p.addOption(fullWidthOption);
          },
          2, 2},
         {"hy3tocsv", "IN.hy3 OUT.csv",
@@ -494,18 +578,20 @@ std::vector<Command> commands() {
          [](QCommandLineParser& p) { p.addOption(dumpEncodingOption); }, 1, 1},
         {"gtfs",
          "FEED --route ROUTE_ID [--direction 0|1] [--trip TRIP_ID] OUT.hy3   |   hy3tool gtfs FEED --list",
-         "Make a fare file from a GTFS-JP feed (a folder or a .zip): the stops of one trip in stop_sequence "
-         "order; "
-         "a ticket number for each boarding stop, shared by neighbouring stops with the same fares onwards; "
-         "the "
-         "fares from fare_rules.txt (by origin and destination zone, a rule for the route first) and "
-         "fare_attributes.txt.",
+         "Make a fare file from a GTFS-JP feed (a folder or a .zip, its files at the top or one folder "
+         "down): the stops of one trip in stop_sequence order; ticket numbers by --tickets; the fares from "
+         "fare_rules.txt (by origin and destination zone, a rule for the route first; a rule without zones "
+         "applies to every stop) and fare_attributes.txt. The kana readings of translations.txt go to "
+         "NNNyomi.csv beside OUT.hy3 for the speech.",
          [](QCommandLineParser& p) {
              p.addOption(listOption);
              p.addOption(routeOption);
              p.addOption(directionOption);
              p.addOption(tripOption);
              p.addOption(allowMissingOption);
+             p.addOption(ticketsOption);
+             p.addOption(conflictsOption);
+             p.addOption(fullWidthOption);
              p.addOption(warnScrollOption);
              p.addOption(encodingOption);
          },
@@ -517,8 +603,13 @@ std::vector<Command> commands() {
          [](QCommandLineParser& p) {
              p.addOption(sectionOption);
              p.addOption(showOption);
+             p.addOption(readingtool::readingsOption());
          },
          2, 2},
+        {"reading", "\"TEXT\"... [--readings FILE]",
+         "Print the katakana the voice will say for each text, with a route's readings file first when "
+         "given.",
+         [](QCommandLineParser& p) { p.addOption(readingtool::readingsOption()); }, 1, 1000},
         {"settings", "[OPTIONS] OUT.in4",
          "Write a first settings file for the simulator (the program's own format): the options a first "
          "start "
@@ -569,6 +660,8 @@ int runCommand(const Command& c, const QStringList& argv) {
     if (name == QLatin1String("dump")) return hy3tocsv(c, p, args, true);
     if (name == QLatin1String("gtfs")) return gtfsImport(c, p, args);
     if (name == QLatin1String("check-announcements")) return checkAnnouncementsCommand(c, p, args);
+    if (name == QLatin1String("reading"))
+        return readingtool::readingCommand(args, p.value(readingtool::readingsOption()));
     return settingsCommand(c, p, args);
 }
 

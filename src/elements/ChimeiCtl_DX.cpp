@@ -1,6 +1,7 @@
 #include "elements/ChimeiCtl_DX.h"
 
 #include "elements/ChimeiLayout.h"
+#include "elements/ChimeiStrip.h"
 #include "platform/Colors.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
@@ -32,6 +33,11 @@ constexpr double kDefaultRefreshHz = 60.0;
 // each paint moves it more than twice the display's width) at every third.
 constexpr double kBlurPxPerFrame = 100.0;
 constexpr long long kNoFrame = std::numeric_limits<long long>::min();
+// A wake-up this much later than planned means the program was held up (a
+// synchronous sound, the reset's pause, a modal dialog, speech synthesis): the
+// time beyond the planned wake-up is not scrolled through, so the line goes on
+// from where it stood instead of leaping ahead.
+constexpr double kStallMs = 50.0;
 
 // How far one round moves the line: the whole part of Speed / 200 and then the
 // fraction, both.
@@ -44,9 +50,9 @@ double pxPerRound(int16_t speed) {
 struct ChimeiCtl_DX::Impl {
     Stored p;
     // The display area (the strip that carries the dots) as a persistent image,
-    // and its left edge inside the frame. The frame itself is only a background
-    // in BackColor, so it needs no image of its own.
-    QImage area{kFrameWidth, kAreaHeight, QImage::Format_RGB32};
+    // drawn on demand, and its left edge inside the frame. The frame itself is
+    // only a background in BackColor, so it needs no image of its own.
+    DotStrip area{kFrameWidth, kAreaHeight, platform::toRgb(Stored{}.BackColor)};
     int areaLeft = 0;
     GlyphRaster raster;
     QString text;
@@ -59,8 +65,14 @@ struct ChimeiCtl_DX::Impl {
     int depth = 0;
     int peakDepth = 0; // the deepest `depth` has ever been
     double pos = 0.0;
-    double roundBase = 0.0; // clock time up to which rounds have been applied
-    int shownLeft = 0;      // left edge at the last repaint
+    double roundBase = 0.0;    // clock time up to which rounds have been applied
+    double plannedWake = -1.0; // clock time the loop's timer was set for; -1: none
+    // The pause between passes, when it began while the program was held by a
+    // synchronous sound: it ends at this clock time; -1: no such pause.
+    double pauseUntil = -1.0;
+    // A turn run from advanceWhileHeld(): no events may be handled.
+    bool held = false;
+    int shownLeft = 0; // left edge at the last repaint
     // A change of Speed counts from the next round: rounds due at or before
     // `atMs` move at `speed`, the speed in force until then. Kept in order.
     struct SpeedChange {
@@ -90,6 +102,8 @@ struct ChimeiCtl_DX::Impl {
     bool beginPass();
     void startGrid(double firstFrameMs);
     bool runDueRounds();
+    void finishPause(double at);
+    void skipStall();
     int16_t speedOfRoundDueAt(double ms) const;
     bool turn();
     void schedule();
@@ -222,7 +236,7 @@ void ChimeiCtl_DX::DrawDot54(int32_t x, int32_t y, const QString& text) {
     r.state().face = faceForFontMode(d->p.FontMode, firstCharCode(shown));
     r.state().bold = d->p.FontBold;
     r.draw(shown);
-    r.stampDots(d->area, x, y, platform::toRgb(d->p.ForeColor));
+    d->area.stamp(r, x, y, platform::toRgb(d->p.ForeColor));
 }
 
 void ChimeiCtl_DX::DrawTsugiwa() {
@@ -237,7 +251,7 @@ void ChimeiCtl_DX::DrawTsugiwa() {
     s.bold = d->p.TsugiwaBold;
     if (!faces.tsugi.isEmpty()) s.face = faces.tsugi;
     r.draw(QStringLiteral("次"));
-    r.stampDots(d->area, 0, 0, colour);
+    d->area.stamp(r, 0, 0, colour);
 
     r.clear();
     // Mode 1 has a smaller は that sits low in its cell.
@@ -251,7 +265,7 @@ void ChimeiCtl_DX::DrawTsugiwa() {
     if (!faces.wa.isEmpty()) s.face = faces.wa;
     s.bold = d->p.TsugiwaBold;
     r.draw(QStringLiteral("は"));
-    r.stampDots(d->area, kCellPx, 0, colour);
+    d->area.stamp(r, kCellPx, 0, colour);
 
     s.points = 14;
     s.textTop = 0;
@@ -276,17 +290,19 @@ void ChimeiCtl_DX::SetChimei(const QString& text) {
         return;
     }
 
-    const int32_t bytes = platform::LenB_ASCII(text);
-    const LineLayout layout = layoutLine(bytes, d->p.TsugiwaMode != 0);
-    d->areaLeft = layout.startLeft;
-    if (d->area.width() != layout.areaWidth) {
-        d->area = QImage(layout.areaWidth, kAreaHeight, QImage::Format_RGB32);
-        d->clearArea();
+    LineLayout layout;
+    {
+        // The cut name goes once it is drawn: a very long one is not kept
+        // while it scrolls.
+        const PlacedName name = placeName(text);
+        layout = layoutLine(name.byteLength, d->p.TsugiwaMode != 0);
+        d->areaLeft = layout.startLeft;
+        if (d->area.width() != layout.areaWidth)
+            d->area.reset(layout.areaWidth, platform::toRgb(d->p.BackColor));
+        if (d->p.TsugiwaMode != 0) DrawTsugiwa();
+        for (const PlacedText& t : name.texts)
+            DrawDot54(layout.x0 + t.cell * layout.pitch + t.half * kHalfCellPx, 0, t.text);
     }
-    if (d->p.TsugiwaMode != 0) DrawTsugiwa();
-    const QStringList cells = cellTexts(text);
-    for (int k = 0; k < cells.size(); ++k)
-        DrawDot54(layout.x0 + k * layout.pitch, 0, cells.at(k));
     update();
 
     platform::DoEvents();
@@ -318,12 +334,15 @@ void ChimeiCtl_DX::SetChimei(const QString& text) {
 bool ChimeiCtl_DX::Impl::beginPass() {
     const std::shared_ptr<bool> alive = this->alive;
     restart = false;
+    pauseUntil = -1.0;
     pos = kFrameWidth;
     roundBase = platform::clock().monotonicMs();
     paintNow();
     if (p.Speed == 0) q->setSpeed(1);
-    platform::DoEvents();
-    if (!*alive) return false;
+    if (!held) {
+        platform::DoEvents();
+        if (!*alive) return false;
+    }
     roundBase = platform::clock().monotonicMs();
     speedChanges.clear();
     startGrid(roundBase + 1.0);
@@ -381,14 +400,17 @@ bool ChimeiCtl_DX::Impl::runDueRounds() {
             pos = kFrameWidth;
             paintNow();
             speedChanges.clear();
+            if (held) {
+                // Held by a synchronous sound: the pause runs on the clock, and
+                // if the sound ends first, the rest of it is a plain wait again.
+                pauseUntil = platform::clock().monotonicMs() + p.ScrollStartWait;
+                return true;
+            }
             platform::DoEvents();
             if (!*alive) return false;
             if (scrollStop || restart) return true;
             platform::clock().sleepMs(p.ScrollStartWait);
-            roundBase = platform::clock().monotonicMs();
-            speedChanges.clear();
-            startGrid(roundBase + 1.0);
-            pos -= p.Speed / 200.0;
+            finishPause(platform::clock().monotonicMs());
             return true;
         }
         pos -= speed / 200.0;
@@ -396,6 +418,30 @@ bool ChimeiCtl_DX::Impl::runDueRounds() {
     // Every round up to now is applied: later ones move at the speed in force.
     speedChanges.clear();
     return true;
+}
+
+// The next pass begins after the pause, at `at`.
+void ChimeiCtl_DX::Impl::finishPause(double at) {
+    pauseUntil = -1.0;
+    roundBase = at;
+    speedChanges.clear();
+    startGrid(roundBase + 1.0);
+    pos -= p.Speed / 200.0;
+}
+
+// A wake-up that comes long after its planned time: the rounds of the stall
+// are dropped (the clock they stand for moves on without them), so the line
+// moves at this turn only by the rounds due up to the planned wake-up, its
+// usual step. The test seam's turns have no planned time and never skip.
+void ChimeiCtl_DX::Impl::skipStall() {
+    if (hook || plannedWake < 0.0) return;
+    const double late = platform::clock().monotonicMs() - plannedWake;
+    plannedWake = -1.0;
+    if (late <= kStallMs) return;
+    roundBase += late;
+    for (SpeedChange& c : speedChanges)
+        c.atMs += late;
+    // The paint grid keeps its phase; this turn paints at once if the line moves.
 }
 
 // One turn of the loop: take a new line, or move by the rounds due and repaint
@@ -406,6 +452,16 @@ bool ChimeiCtl_DX::Impl::turn() {
         return true;
     }
     if (restart) return beginPass();
+    if (pauseUntil >= 0.0) {
+        const double now = platform::clock().monotonicMs();
+        if (now < pauseUntil) {
+            if (held) return true;
+            platform::clock().sleepMs(static_cast<int>(std::ceil(pauseUntil - now)));
+        }
+        plannedWake = -1.0;
+        finishPause(held ? pauseUntil : platform::clock().monotonicMs());
+    }
+    skipStall();
     if (!runDueRounds()) return false;
     if (areaLeft == shownLeft) return true;
     if (hook) {
@@ -446,6 +502,10 @@ void ChimeiCtl_DX::Impl::schedule() {
         wakeAt(now);
         return;
     }
+    if (pauseUntil >= 0.0) {
+        wakeAt(pauseUntil);
+        return;
+    }
     // Follow the screen if the window has moved to one with another refresh.
     if (const double f = screenFrameMs(); std::abs(f - frameMs) > 1e-9) startGrid(now);
     // Rounds still due at an old speed, or a move not painted yet: the next
@@ -461,8 +521,10 @@ void ChimeiCtl_DX::Impl::schedule() {
 // Sets the timer for a moment of the clock. Rounded up to whole milliseconds, so
 // the loop never wakes before it.
 void ChimeiCtl_DX::Impl::wakeAt(double ms) {
-    const double wait = std::ceil(ms - platform::clock().monotonicMs() - 1e-6);
-    timer->start(static_cast<int>(std::clamp(wait, 0.0, static_cast<double>(kMaxWaitMs))));
+    const double now = platform::clock().monotonicMs();
+    const double wait = std::clamp(std::ceil(ms - now - 1e-6), 0.0, static_cast<double>(kMaxWaitMs));
+    plannedWake = now + wait;
+    timer->start(static_cast<int>(wait));
 }
 
 void ChimeiCtl_DX::Impl::paintNow() {
@@ -514,6 +576,8 @@ void ChimeiCtl_DX::ScrollChimei() {
         }
         s->loop = nullptr;
         s->timer = nullptr;
+        s->plannedWake = -1.0;
+        s->pauseUntil = -1.0;
         s->scrollStop = true;
     }
     s->restart = false;
@@ -522,12 +586,27 @@ void ChimeiCtl_DX::ScrollChimei() {
     update();
 }
 
+void ChimeiCtl_DX::advanceWhileHeld() {
+    Impl* const s = d;
+    if (s->depth == 0 || s->hook || !s->timer || s->held) return;
+    if (s->plannedWake >= 0.0 && platform::clock().monotonicMs() < s->plannedWake) return;
+    const std::shared_ptr<bool> alive = s->alive;
+    s->held = true;
+    const bool ok = s->turn();
+    if (!*alive) return;
+    s->held = false;
+    if (ok) s->schedule();
+}
+
 void ChimeiCtl_DX::Refresh() {
     repaint();
 }
 
-const QImage& ChimeiCtl_DX::displayArea() const {
-    return d->area;
+QImage ChimeiCtl_DX::displayArea() const {
+    return d->area.image();
+}
+std::size_t ChimeiCtl_DX::displayAreaBytes() const {
+    return d->area.bytesHeld();
 }
 int ChimeiCtl_DX::displayLeft() const {
     return d->areaLeft;
@@ -576,7 +655,7 @@ namespace {
 // display area over it (one pixel up). Kept in logical pixels; at a whole-number
 // device pixel ratio the painter's nearest-pixel scaling keeps every dot a crisp
 // square, so no smoothing may be switched on here.
-void paintFrame(QPainter& p, const QImage& area, int areaLeft, QRgb back) {
+void paintFrame(QPainter& p, const DotStrip& area, int areaLeft, QRgb back) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect element(0, 0, kElementWidth, kElementHeight);
     const QRect onFrame = QRect(areaLeft, kAreaTop, area.width(), area.height()) &
@@ -596,7 +675,8 @@ void paintFrame(QPainter& p, const QImage& area, int areaLeft, QRgb back) {
     };
     for (const QRect& g : gaps)
         if (g.isValid()) p.fillRect(g, background);
-    p.drawImage(onFrame, area, onFrame.translated(-areaLeft, -kAreaTop));
+    const QImage& part = area.render(onFrame.translated(-areaLeft, -kAreaTop));
+    p.drawImage(onFrame, part, part.rect());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -67,11 +68,20 @@ class ChimeiCtl_DX : public QWidget {
     // hands its own line to the running loop and returns at once.
     void SetChimei(const QString& text);
     void Refresh();
+    // Lets a running scroll go on while the program is held (a synchronous
+    // sound is playing and no event is handled): runs the loop's turn when it
+    // is due, painting at once, and handles no events. Call it often (every
+    // few milliseconds); between its turns it does nothing. The pause between
+    // passes runs on the clock meanwhile.
+    void advanceWhileHeld();
 
     // For tests and the window: the display area's persistent image (its full,
     // possibly widened width), its left edge inside the frame, and whether a
     // scroll loop is running.
-    const QImage& displayArea() const;
+    // (The whole strip is composed for the call: for a long name it is large.)
+    QImage displayArea() const;
+    // Memory the display area holds for what is drawn on it, in bytes.
+    std::size_t displayAreaBytes() const;
     int displayLeft() const;
     bool isScrolling() const;
     // The text most recently given to SetChimei.

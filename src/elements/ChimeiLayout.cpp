@@ -47,33 +47,38 @@ LineLayout layoutLine(int byteLength, bool prefix) {
     return l;
 }
 
-QStringList cellTexts(const QString& text) {
+PlacedName placeName(const QString& text) {
     const QByteArray bytes = platform::Cp932::encode(text);
     const int n = static_cast<int>(bytes.size());
-    // Where characters start, so a cell can tell a trail byte from a lead byte.
-    std::vector<bool> starts(static_cast<size_t>(n), false);
+    // The length in bytes of the character starting at each byte (0 for a
+    // trail byte), so a cell can tell a trail byte from a lead byte.
+    std::vector<int> lengthAt(static_cast<size_t>(n), 0);
     for (int i = 0; i < n;) {
-        starts[static_cast<size_t>(i)] = true;
-        i += (platform::Cp932::isLeadByte(static_cast<unsigned char>(bytes.at(i))) && i + 1 < n) ? 2 : 1;
+        const bool doubleByte =
+            platform::Cp932::isLeadByte(static_cast<unsigned char>(bytes.at(i))) && i + 1 < n;
+        lengthAt[static_cast<size_t>(i)] = doubleByte ? 2 : 1;
+        i += doubleByte ? 2 : 1;
     }
-    QStringList cells;
-    for (int first = 1; first <= n; first += 2) {
-        // In the usual case both bytes begin characters of their own or form one
-        // double-byte character, and the cell is just MidB(first, 2).
-        int from = first;
-        while (from < first + 2 && from <= n && !starts[static_cast<size_t>(from - 1)])
-            ++from;
-        int to = from;
-        for (int i = from; i < first + 2 && i <= n; ++i) {
-            if (!starts[static_cast<size_t>(i - 1)]) continue;
-            const bool doubleByte =
-                platform::Cp932::isLeadByte(static_cast<unsigned char>(bytes.at(i - 1))) && i < n;
-            to = i + (doubleByte ? 2 : 1);
+    const auto straddlesAt = [&](int i) { // a double-byte character from byte i into the next cell
+        return i >= 0 && i < n && i % 2 == 1 && lengthAt[static_cast<size_t>(i)] == 2;
+    };
+    PlacedName placed;
+    placed.byteLength = n;
+    for (int first = 0, cell = 0; first < n; first += 2, ++cell) {
+        if (!straddlesAt(first - 1) && !straddlesAt(first + 1)) {
+            // The usual case: the cell is just MidB(first + 1, 2).
+            placed.texts.push_back({cell, 0, platform::Cp932::decode(platform::MidB(bytes, first + 1, 2))});
+            continue;
         }
-        // MidB_ASCII(text, from, count), without encoding the whole text again per cell.
-        cells << (to > from ? platform::Cp932::decode(platform::MidB(bytes, from, to - from)) : QString());
+        for (int i = first; i < first + 2 && i < n; ++i) {
+            const int len = lengthAt[static_cast<size_t>(i)];
+            if (len == 0) continue; // the second half of the character drawn from the cell before
+            placed.texts.push_back(
+                {cell, i - first, platform::Cp932::decode(platform::MidB(bytes, i + 1, len))});
+        }
     }
-    return cells;
+    if (straddlesAt(n - 2)) ++placed.byteLength;
+    return placed;
 }
 
 } // namespace elements::chimei

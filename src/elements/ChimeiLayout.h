@@ -5,6 +5,7 @@
 // becomes and whether the line scrolls.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace elements::chimei {
 
@@ -28,10 +29,31 @@ struct LineLayout {
 // 「次は」 goes in front.
 LineLayout layoutLine(int byteLength, bool prefix);
 
-// The cell texts of a name, one per two bytes (the last one a single byte when
-// the length is odd). A character whose two bytes straddle two cells is drawn
-// in the cell where it starts, after the half-width character before it, and the
-// next cell holds only what starts in it.
-QStringList cellTexts(const QString& text);
+// What is drawn where: a text in the cell at `cell` (counted from 0), moved
+// `half` half-width places (27 px) into it.
+struct PlacedText {
+    int cell = 0;
+    int half = 0;
+    QString text;
+};
+
+// A name cut into cells of two code page 932 bytes and the texts drawn in them.
+// A cell that holds one double-byte character or two single-byte ones is drawn
+// as one text, as the bytes give it. Where a double-byte character straddles
+// two cells (it follows an odd number of half-width characters, as in
+// 「白鳥台4丁目」), every character of the cells it touches is drawn on its own
+// at its byte position: a half-width place further right for the second byte of
+// a cell, so the straddling character shows whole across the two cells and the
+// cells keep their places. Such a name whose last byte is the second half of a
+// character counts that byte as a full cell in the layout (`byteLength` is one
+// more than the name's), so the last character never falls off the display.
+struct PlacedName {
+    int byteLength = 0;
+    std::vector<PlacedText> texts;
+};
+PlacedName placeName(const QString& text);
+
+// How far one half-width place lies from the start of its cell.
+constexpr int kHalfCellPx = 27;
 
 } // namespace elements::chimei

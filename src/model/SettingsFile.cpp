@@ -329,11 +329,11 @@ QString keepAside(const QString& path) {
 
     for (int n = 1; n <= 99; ++n) {
         const QString candidate = asideCandidate(path, n);
-        QFile existing(candidate);
+        const QFileInfo existing(candidate);
         // A name taken by anything, a link that leads nowhere included, is not written through.
-        if (existing.exists() || QFileInfo(candidate).isSymLink()) {
-            if (QFileInfo(candidate).isFile() && existing.size() == bytes.size() &&
-                existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+        if (existing.exists() || existing.isSymLink()) {
+            if (existing.isFile() && existing.size() == bytes.size() &&
+                platform::readOutsideFile(candidate, MaxSettingsFileBytes).bytes == bytes)
                 return candidate;
             continue;
         }

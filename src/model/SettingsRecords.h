@@ -1,6 +1,6 @@
 #pragma once
 // The settings records: everything the settings file holds, record by record in
-// the order the file stores them. The options dialog's controls stay the live
+// the order the file stores them. The option value (OptionValues.h) is the live
 // store of every option; these records are only filled just before the file is
 // written and read back once at start-up (CustColors excepted: the colour picker
 // keeps its custom colours here for the whole run).

@@ -1,20 +1,16 @@
 #include "model/TicketPlugin.h"
 
+#include "platform/Files.h"
+
 #include "model/TicketPluginFill.h"
 #include "platform/Cp932.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <map>
 #include <set>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 namespace model {
 
@@ -594,50 +590,21 @@ TicketPluginResult TicketPlugin::load(const QString& path) {
         return r;
     };
     if (path.isEmpty()) return refused(QStringLiteral("ファイルが指定されていません"));
-    const QFileInfo fi(path);
-    if (!fi.exists()) return refused(QStringLiteral("ファイルが見つかりません"));
-    // A device or a pipe could be read forever.
-    if (!fi.isFile()) return refused(QStringLiteral("普通のファイルではありません"));
-    if (fi.size() > limits::FileBytes) return refused(Reader::tooBig());
-    // The file may have grown since it was looked at: read no more than the
-    // limit allows, and never wait on it.
-    const std::optional<QByteArray> bytes = readWithoutBlocking(path, limits::FileBytes, ReadTimeoutMs);
-    if (!bytes) return refused(QStringLiteral("ファイルを読めません"));
-    if (bytes->size() > limits::FileBytes) return refused(Reader::tooBig());
-    return parse(*bytes);
-}
-
-std::optional<QByteArray> readWithoutBlocking(const QString& path, qint64 maxBytes, int timeoutMs) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    const QDeadlineTimer deadline(timeoutMs);
-    QByteArray out;
-    char chunk[8192];
-    bool ok = true;
-    while (out.size() <= maxBytes) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n > 0) {
-            out.append(chunk, static_cast<qsizetype>(n));
-            continue;
-        }
-        if (n == 0) break;
-        if (errno == EINTR) continue;
-        const qint64 left = deadline.remainingTime();
-        if ((errno != EAGAIN && errno != EWOULDBLOCK) || left == 0) {
-            ok = false;
-            break;
-        }
-        pollfd p{fd, POLLIN, 0};
-        ::poll(&p, 1, static_cast<int>(std::max<qint64>(left, 1)));
-        if (deadline.hasExpired()) {
-            ok = false;
-            break;
-        }
+    // A device or a pipe could be read forever: neither is opened to wait on.
+    const platform::OutsideFile file = platform::readOutsideFile(path, limits::FileBytes);
+    switch (file.refusal) {
+    case platform::ReadRefusal::None:
+        return parse(file.bytes);
+    case platform::ReadRefusal::Missing:
+    case platform::ReadRefusal::NoFolder:
+        return refused(QStringLiteral("ファイルが見つかりません"));
+    case platform::ReadRefusal::NotAFile:
+        return refused(QStringLiteral("普通のファイルではありません"));
+    case platform::ReadRefusal::TooLarge:
+        return refused(Reader::tooBig());
+    default:
+        return refused(QStringLiteral("ファイルを読めません"));
     }
-    ::close(fd);
-    if (!ok) return std::nullopt;
-    return out;
 }
 
 } // namespace model

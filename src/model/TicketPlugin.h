@@ -156,9 +156,6 @@ class TicketPlugin {
     // The whole file or nothing: a plugin, or the reason it is refused.
     static TicketPluginResult parse(const QByteArray& bytes);
     static TicketPluginResult load(const QString& path);
-    // How long reading a plugin file may take: a file that only looks like
-    // one (a kernel pseudo-file) could otherwise keep the program waiting.
-    static constexpr int ReadTimeoutMs = 1000;
 };
 
 struct TicketPluginResult {
@@ -170,10 +167,5 @@ struct TicketPluginResult {
 // The file's first line.
 inline constexpr char Signature[] = "TICKET-PLUGIN";
 inline constexpr int FormatVersion = 1;
-
-// Reads at most maxBytes + 1 bytes of the file at path without ever blocking
-// for longer than timeoutMs in all: nothing when it cannot be opened or read,
-// or does not end in time.
-std::optional<QByteArray> readWithoutBlocking(const QString& path, qint64 maxBytes, int timeoutMs);
 
 } // namespace model

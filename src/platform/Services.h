@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -87,6 +88,11 @@ class MediaControl {
   public:
     virtual ~MediaControl() = default;
     virtual void sendString(const QString& command) = 0;
+    // While set, a play that waits for the end calls tick over and over (every
+    // few milliseconds) until the sound is over, so the panel can go on
+    // painting. tick must not handle input or events. Media that cannot wait
+    // for a sound need not call it.
+    virtual void setWaitTick(std::function<void()> tick) { (void)tick; }
 };
 
 // The desktop around the program: the handler of URLs (a folder's URL opens

@@ -3,6 +3,8 @@
 // program continues, a later speak or a stop cuts it, and the engine has its
 // own adjustment dialog.
 #include <QString>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -22,6 +24,10 @@ class Speech {
     virtual int status() = 0;
     // The engine's adjustment dialog (speed, pitch, volume); returns when it is closed.
     virtual void adjust(QWidget* owner, const QString& title) = 0;
+    // Readings of names (text, kana) said before any other rule, longest
+    // first; for one text the first given wins. An engine that cannot use
+    // them ignores them.
+    virtual void setReadings(const std::vector<std::pair<QString, QString>>& readings) { (void)readings; }
 };
 
 } // namespace platform

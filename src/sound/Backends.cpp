@@ -34,6 +34,10 @@ void EngineSpeech::adjust(QWidget* owner, const QString& title) {
     if (dialog.exec() == QDialog::Accepted && !settingsFile_.isEmpty()) engine_.saveSettings(settingsFile_);
 }
 
+void EngineSpeech::setReadings(const std::vector<std::pair<QString, QString>>& readings) {
+    engine_.setReadings(readings);
+}
+
 Backends::Backends(const QString& speechSettingsFile)
     : device_(std::make_unique<AudioDevice>()), media_(std::make_unique<MixerMediaControl>(*device_)),
       speech_(std::make_unique<EngineSpeech>(device_.get(), speechSettingsFile)) {}

@@ -26,6 +26,7 @@ class EngineSpeech : public platform::Speech {
     bool speaking() override;
     int status() override;
     void adjust(QWidget* owner, const QString& title) override;
+    void setReadings(const std::vector<std::pair<QString, QString>>& readings) override;
 
     SpeechEngine& engine() { return engine_; }
     const QString& settingsFile() const { return settingsFile_; }

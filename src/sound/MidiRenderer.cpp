@@ -1,10 +1,13 @@
 #include "sound/MidiRenderer.h"
 
+#include "platform/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <fluidsynth.h>
+#include <vector>
 
 namespace sound {
 
@@ -72,65 +75,99 @@ MidiRenderer::Synth* MidiRenderer::synth() {
 }
 
 std::optional<Pcm> MidiRenderer::render(const QString& path) {
-    const QByteArray file = QFile::encodeName(path);
-    if (!QFileInfo(path).isFile() || !fluid_is_midifile(file.constData())) return std::nullopt;
-    Synth* s = synth();
-    if (!s) return std::nullopt;
-    fluid_synth_system_reset(s->synth);
-    fluid_player_t* player = new_fluid_player(s->synth);
-    if (!player) return std::nullopt;
-    if (fluid_player_add(player, file.constData()) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
-        delete_fluid_player(player);
-        return std::nullopt;
-    }
-
     Pcm pcm;
     pcm.rate = rate_;
     pcm.channels = 2;
+    const bool ok = render(path, [&pcm](const int16_t* stereo, std::size_t frames) {
+        pcm.samples.insert(pcm.samples.end(), stereo, stereo + frames * 2);
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return pcm;
+}
+
+bool MidiRenderer::render(const QString& path, const Sink& sink) {
+    // Read here, the one safe way (a pipe or a device is not waited on), and
+    // handed to the player from memory.
+    const QByteArray file = platform::readOutsideFile(path, MaxMidiFileBytes).bytes;
+    if (!file.startsWith("MThd")) return false;
+    Synth* s = synth();
+    if (!s) return false;
+    fluid_synth_system_reset(s->synth);
+    fluid_player_t* player = new_fluid_player(s->synth);
+    if (!player) return false;
+    if (fluid_player_add_mem(player, file.constData(), static_cast<size_t>(file.size())) != FLUID_OK ||
+        fluid_player_play(player) != FLUID_OK) {
+        delete_fluid_player(player);
+        return false;
+    }
+    auto done = [&] {
+        // No join: with sample timing it would wait for rendering that never comes.
+        fluid_player_stop(player);
+        delete_fluid_player(player);
+        fluid_synth_system_reset(s->synth);
+    };
+
     const std::size_t maxFrames = static_cast<std::size_t>(rate_) * (MaxLengthMs / 1000);
+    // Handed on in pieces of some 90 ms: small enough to start playing soon.
+    constexpr std::size_t Piece = 4096;
+    std::vector<int16_t> piece;
+    piece.reserve(Piece * 2);
+    std::size_t frames = 0;
     int16_t block[Block * 2];
+    bool wanted = true;
     auto renderBlock = [&] {
         fluid_synth_write_s16(s->synth, Block, block, 0, 2, block, 1, 2);
-        pcm.samples.insert(pcm.samples.end(), block, block + Block * 2);
+        piece.insert(piece.end(), block, block + Block * 2);
+        frames += Block;
+    };
+    auto flush = [&] {
+        if (!piece.empty() && wanted) wanted = sink(piece.data(), piece.size() / 2);
+        piece.clear();
     };
     // The player keeps going until every voice has died away; the track itself
     // is over once the current tick reaches the track's last tick.
     bool hasTrack = false;
-    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.frames() < maxFrames) {
+    while (wanted && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && frames < maxFrames) {
         const int total = fluid_player_get_total_ticks(player);
         hasTrack = hasTrack || total > 0;
         if (total > 0 && fluid_player_get_current_tick(player) >= total) break;
         renderBlock();
+        // Nothing is handed on before the track is known to be readable.
+        if (piece.size() >= Piece * 2 && hasTrack) flush();
     }
     // A file that starts like MIDI but whose tracks cannot be read plays nothing.
     hasTrack = hasTrack || fluid_player_get_total_ticks(player) > 0;
     if (!hasTrack) {
-        fluid_player_stop(player);
-        delete_fluid_player(player);
-        fluid_synth_system_reset(s->synth);
-        return std::nullopt;
+        done();
+        return false;
     }
-    fluid_player_stop(player);
-    fluid_synth_all_notes_off(s->synth, -1);
+    flush();
+    if (!wanted) {
+        done();
+        return true;
+    }
+    // The player is left running to its own end: stopping it cuts the ringing
+    // voices down in one step, which the fade below could not hide.
 
-    // The release: notes fade for a short while, then the sound ends.
+    // The release: the notes ring on while the sound fades out smoothly (a
+    // raised cosine, no corner where it starts), then the sound ends.
     const std::size_t releaseFrames = static_cast<std::size_t>(rate_) * ReleaseMs / 1000;
-    const std::size_t releaseStart = pcm.frames();
-    while (pcm.frames() < releaseStart + releaseFrames)
+    while (piece.size() < releaseFrames * 2)
         renderBlock();
-    pcm.samples.resize((releaseStart + releaseFrames) * 2);
+    piece.resize(releaseFrames * 2);
     for (std::size_t f = 0; f < releaseFrames; ++f) {
-        const double gain = 1.0 - static_cast<double>(f + 1) / static_cast<double>(releaseFrames);
+        const double t = static_cast<double>(f + 1) / static_cast<double>(releaseFrames);
+        const double gain = 0.5 * (1.0 + std::cos(3.14159265358979323846 * t));
         for (int c = 0; c < 2; ++c) {
-            int16_t& v = pcm.samples[(releaseStart + f) * 2 + static_cast<std::size_t>(c)];
+            int16_t& v = piece[f * 2 + static_cast<std::size_t>(c)];
             v = static_cast<int16_t>(std::lround(v * gain));
         }
     }
-
-    // No join: with sample timing it would wait for rendering that never comes.
+    flush();
     delete_fluid_player(player);
     fluid_synth_system_reset(s->synth);
-    return pcm;
+    return true;
 }
 
 } // namespace sound

@@ -6,6 +6,7 @@
 #include "sound/Pcm.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,8 @@ class MidiRenderer {
     static constexpr double Gain = 0.6;
     // Longest tune rendered; anything longer is cut there.
     static constexpr int MaxLengthMs = 10 * 60 * 1000;
+    // Largest MIDI file read: a chime is a few kilobytes, a whole song some hundreds.
+    static constexpr qint64 MaxMidiFileBytes = 16LL * 1024 * 1024;
 
     explicit MidiRenderer(int sampleRate, QString soundfont = defaultSoundfont());
     ~MidiRenderer();
@@ -28,6 +31,11 @@ class MidiRenderer {
     // Stereo PCM at the renderer's rate; nothing when the file is not MIDI or
     // the soundfont could not be loaded.
     std::optional<Pcm> render(const QString& path);
+    // The same, a piece at a time: sink gets stereo frames as they are made and
+    // returns false to stop (the rest is not made). False when nothing could be
+    // made at all.
+    using Sink = std::function<bool(const int16_t* stereo, std::size_t frames)>;
+    bool render(const QString& path, const Sink& sink);
 
   private:
     struct Synth;

@@ -39,7 +39,7 @@ void MixerMediaControl::sendString(const QString& command) {
         auto it = open_.constFind(key);
         if (it == open_.constEnd()) return;
         if (c->wait)
-            device_.playToEnd(channel, *it.value());
+            device_.playToEnd(channel, *it.value(), tick_);
         else
             device_.play(channel, *it.value());
         return;

@@ -19,6 +19,7 @@ class MixerMediaControl : public platform::MediaControl {
     ~MixerMediaControl() override;
 
     void sendString(const QString& command) override;
+    void setWaitTick(std::function<void()> tick) override { tick_ = std::move(tick); }
 
     // Whether an alias is open, and its sound (for tests and measurements).
     bool isOpen(const QString& alias) const;
@@ -28,6 +29,7 @@ class MixerMediaControl : public platform::MediaControl {
   private:
     AudioDevice& device_;
     QHash<QString, std::shared_ptr<Sound>> open_; // keyed by the case-folded alias
+    std::function<void()> tick_;
 };
 
 } // namespace sound

@@ -13,7 +13,7 @@
 namespace sound {
 
 // Raised whenever ModuleBackends or the seams it hands out change shape.
-inline constexpr int SoundModuleAbi = 1;
+inline constexpr int SoundModuleAbi = 2;
 inline constexpr const char* SoundModuleEntry = "mirutasu_sound_open";
 
 class ModuleBackends {

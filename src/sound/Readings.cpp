@@ -1,5 +1,6 @@
 #include "sound/Readings.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -137,6 +138,8 @@ struct Counter {
     QString afterFour;         // after ヨン; empty: plain
     QString four, seven, nine; // the number's own 4, 7, 9 before this counter; empty: unchanged
     QString one, two;          // the whole number 1 or 2 with the counter; empty: regular
+    bool sixPlain = false;     // 6 keeps ロク before it (ロクチョーメ), though 1, 8, 10 clip
+    bool latin = false;        // a unit in Latin letters: no letter may follow it
 };
 
 const std::vector<Counter>& counters() {
@@ -236,6 +239,138 @@ const std::vector<Counter>& counters() {
              QStringLiteral("ク"),
              {},
              {}});
+        // Counters of stops, platforms, lines and addresses.
+        add({QStringLiteral("丁目"),
+             QStringLiteral("チョーメ"),
+             QStringLiteral("チョーメ"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             true});
+        add({QStringLiteral("番"), QStringLiteral("バン"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("番線"), QStringLiteral("バンセン"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("番のりば"), QStringLiteral("バンノリバ"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("番乗り場"), QStringLiteral("バンノリバ"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("番目"), QStringLiteral("バンメ"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("番系統"), QStringLiteral("バンケートー"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("号"), QStringLiteral("ゴー"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("号車"), QStringLiteral("ゴーシャ"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("号線"), QStringLiteral("ゴーセン"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("系統"), QStringLiteral("ケートー"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("名"), QStringLiteral("メイ"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("枚"), QStringLiteral("マイ"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("区"), QStringLiteral("ク"), QStringLiteral("ク"), {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("条"),
+             QStringLiteral("ジョー"),
+             {},
+             {},
+             {},
+             QStringLiteral("ヨ"),
+             {},
+             {},
+             {},
+             {}});
+        add({QStringLiteral("線"), QStringLiteral("セン"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("停目"),
+             QStringLiteral("テイメ"),
+             QStringLiteral("テイメ"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             true});
+        add({QStringLiteral("駅"),
+             QStringLiteral("エキ"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             QStringLiteral("ヒトエキ"),
+             {}});
+        add({QStringLiteral("便"), QStringLiteral("ビン"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("台"), QStringLiteral("ダイ"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("両"), QStringLiteral("リョー"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("倍"), QStringLiteral("バイ"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("歳"),
+             QStringLiteral("サイ"),
+             QStringLiteral("サイ"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             true});
+        add({QStringLiteral("才"),
+             QStringLiteral("サイ"),
+             QStringLiteral("サイ"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             true});
+        add({QStringLiteral("年"), QStringLiteral("ネン"), {}, {}, {}, QStringLiteral("ヨ"), {}, {}, {}, {}});
+        add({QStringLiteral("秒"), QStringLiteral("ビョー"), {}, {}, {}, {}, {}, {}, {}, {}});
+        add({QStringLiteral("周"),
+             QStringLiteral("シュー"),
+             QStringLiteral("シュー"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             true});
+        add({QStringLiteral("%"),
+             QStringLiteral("パーセント"),
+             QStringLiteral("パーセント"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             {}});
+        add({QStringLiteral("km"),
+             QStringLiteral("キロ"),
+             QStringLiteral("キロ"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             false,
+             true});
+        add({QStringLiteral("m"), QStringLiteral("メートル"), {}, {}, {}, {}, {}, {}, {}, {}, false, true});
+        add({QStringLiteral("cm"), QStringLiteral("センチ"), {}, {}, {}, {}, {}, {}, {}, {}, false, true});
+        add({QStringLiteral("kg"),
+             QStringLiteral("キロ"),
+             QStringLiteral("キロ"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             false,
+             true});
         return t;
     }();
     return table;
@@ -251,7 +386,8 @@ QString withCounter(const QString& digits, const Counter& c) {
     if (e == Ending::Four && !c.four.isEmpty()) return number.chopped(2) + c.four + c.plain;
     if (e == Ending::Seven && !c.seven.isEmpty()) return number.chopped(2) + c.seven + c.plain;
     if (e == Ending::Nine && !c.nine.isEmpty()) return number.chopped(3) + c.nine + c.plain;
-    if (geminates(e) && !c.geminated.isEmpty()) return geminate(number) + c.geminated;
+    if (geminates(e) && !(c.sixPlain && e == Ending::Six) && !c.geminated.isEmpty())
+        return geminate(number) + c.geminated;
     if ((e == Ending::Three || e == Ending::N) && !c.afterN.isEmpty()) return number + c.afterN;
     if (e == Ending::Four && !c.afterFour.isEmpty()) return number + c.afterFour;
     return number + c.plain;
@@ -339,6 +475,10 @@ QString foldWidth(const QString& text) {
             out += QChar(static_cast<char16_t>(u - 0xFF01 + 0x21));
         else if (u == 0x3000)
             out += QLatin1Char(' ');
+        else if (u == 0x2212 || (u >= 0x2010 && u <= 0x2014))
+            out += QLatin1Char('-'); // the minus and dashes of telephone numbers
+        else if (u == 0x301C)
+            out += QLatin1Char('~'); // 〜, the range's wave dash
         else
             out += c;
     }
@@ -378,9 +518,28 @@ const std::vector<std::pair<QString, QString>>& readingTable() {
             {QStringLiteral("お降り"), QStringLiteral("オオリ")},
             {QStringLiteral("お持ちの方"), QStringLiteral("オモチノカタ")},
             {QStringLiteral("後払い"), QStringLiteral("アトバライ")},
+            {QStringLiteral("先払い"), QStringLiteral("サキバライ")},
             {QStringLiteral("方面"), QStringLiteral("ホウメン")},
             {QStringLiteral("降車口"), QStringLiteral("コウシャグチ")},
             {QStringLiteral("乗車口"), QStringLiteral("ジョウシャグチ")},
+            // 停まる in all its forms: the dictionary reads 停 as トマ and then the ま again.
+            // Given back in hiragana, so the dictionary still sees the verb's ending.
+            {QStringLiteral("停ま"), QStringLiteral("とま")},
+            {QStringLiteral("停め"), QStringLiteral("とめ")},
+            // Doors: the bus's doors are named, not read as Sino-Japanese words.
+            {QStringLiteral("中扉"), QStringLiteral("ナカトビラ")},
+            {QStringLiteral("前扉"), QStringLiteral("マエトビラ")},
+            {QStringLiteral("後扉"), QStringLiteral("ウシロトビラ")},
+            {QStringLiteral("後ろ扉"), QStringLiteral("ウシロトビラ")},
+            {QStringLiteral("時刻表"), QStringLiteral("ジコクヒョー")},
+            {QStringLiteral("小人"), QStringLiteral("ショーニン")},
+            {QStringLiteral("不自由な方"), QStringLiteral("フジユーナカタ")},
+            {QStringLiteral("不自由の方"), QStringLiteral("フジユーノカタ")},
+            // Parts of place names, whatever name comes before them.
+            {QStringLiteral("温泉郷"), QStringLiteral("オンセンキョー")},
+            {QStringLiteral("中学校"), QStringLiteral("チューガッコー")},
+            {QStringLiteral("小学校"), QStringLiteral("ショーガッコー")},
+            {QStringLiteral("高等学校"), QStringLiteral("コートーガッコー")},
         };
         // Longest first, so a phrase wins over a word inside it.
         std::stable_sort(t.begin(), t.end(),
@@ -390,23 +549,191 @@ const std::vector<std::pair<QString, QString>>& readingTable() {
     return table;
 }
 
-QString pretranslate(const QString& text) {
+namespace {
+
+// Latin words of Japanese buses, read as the riders say them (case does not matter).
+const QString* latinWord(const QString& word) {
+    static const QHash<QString, QString> words = [] {
+        QHash<QString, QString> w;
+        const std::pair<const char*, const char16_t*> list[] = {
+            {"suica", u"スイカ"},         {"pasmo", u"パスモ"},         {"icoca", u"イコカ"},
+            {"pitapa", u"ピタパ"},        {"manaca", u"マナカ"},        {"toica", u"トイカ"},
+            {"kitaca", u"キタカ"},        {"sugoca", u"スゴカ"},        {"nimoca", u"ニモカ"},
+            {"hayakaken", u"ハヤカケン"}, {"ic", u"アイシー"},          {"jr", u"ジェーアール"},
+            {"nhk", u"エヌエイチケー"},   {"led", u"エルイーディー"},   {"ok", u"オーケー"},
+            {"wifi", u"ワイファイ"},      {"brt", u"ビーアールティー"}, {"atm", u"エーティーエム"},
+        };
+        for (const auto& [latin, kana] : list)
+            w.insert(QString::fromLatin1(latin), QString::fromUtf16(kana));
+        return w;
+    }();
+    auto it = words.constFind(word.toLower());
+    return it == words.constEnd() ? nullptr : &it.value();
+}
+
+bool isKanjiDigit(QChar c) {
+    return QStringView(u"〇一二三四五六七八九十百千").contains(c);
+}
+
+// A number in kanji (一, 十一, 二十三, 百五) as plain digits; empty when it is not one.
+QString kanjiNumber(QStringView k) {
+    static const QString digits = QStringLiteral("〇一二三四五六七八九");
+    int total = 0, digit = -1;
+    for (QChar c : k) {
+        const qsizetype d = digits.indexOf(c);
+        if (d >= 0) {
+            if (digit >= 0) return {}; // 二三: not a number we read
+            digit = static_cast<int>(d);
+            continue;
+        }
+        const int unit = c == u'十' ? 10 : c == u'百' ? 100 : 1000;
+        total += (digit < 0 ? 1 : digit) * unit;
+        digit = -1;
+    }
+    if (digit >= 0) total += digit;
+    return total > 0 ? QString::number(total) : QString();
+}
+
+// Counters after which a number written in kanji is a number (本町一丁目), and
+// not part of a word (一番前, 一方).
+bool kanjiCountsBefore(QStringView rest) {
+    for (const char16_t* c : {u"丁目", u"番線", u"番のりば", u"番乗り場", u"番目", u"号車", u"号線", u"停目",
+                              u"日乗車券", u"日フリー", u"日券"})
+        if (rest.startsWith(QStringView(c))) return true;
+    return false;
+}
+
+// 日 counts days of a month (ツイタチ, フツカ) and, for one day, a day's length
+// too: 1日乗車券 and 1日3回 are イチニチ.
+QString dayReading(const QString& digits, QStringView rest) {
+    const qlonglong v = digits.toLongLong();
+    if (v == 1) {
+        for (const char16_t* c :
+             {u"乗車券", u"フリー", u"券", u"乗り放題", u"パス", u"中", u"間", u"当たり", u"あたり"})
+            if (rest.startsWith(QStringView(c))) return QStringLiteral("イチニチ");
+        if (!rest.isEmpty() && isDigit(rest.front())) return QStringLiteral("イチニチ");
+    }
+    static const QHash<qlonglong, QString> special = {
+        {1, QStringLiteral("ツイタチ")},        {2, QStringLiteral("フツカ")},
+        {3, QStringLiteral("ミッカ")},          {4, QStringLiteral("ヨッカ")},
+        {5, QStringLiteral("イツカ")},          {6, QStringLiteral("ムイカ")},
+        {7, QStringLiteral("ナノカ")},          {8, QStringLiteral("ヨーカ")},
+        {9, QStringLiteral("ココノカ")},        {10, QStringLiteral("トオカ")},
+        {14, QStringLiteral("ジュウヨッカ")},   {20, QStringLiteral("ハツカ")},
+        {24, QStringLiteral("ニジュウヨッカ")},
+    };
+    auto it = special.constFind(v);
+    if (it != special.constEnd()) return it.value();
+    const QString number = integerReading(digits);
+    const Ending e = endingOf(digits);
+    if (e == Ending::Seven) return number.chopped(2) + QStringLiteral("シチニチ");
+    if (e == Ending::Nine) return number.chopped(3) + QStringLiteral("クニチ");
+    return number + QStringLiteral("ニチ");
+}
+
+// The counter that follows at rest, the longest that fits.
+const Counter* counterAt(QStringView rest) {
+    const Counter* counter = nullptr;
+    for (const Counter& k : counters()) {
+        if (!rest.startsWith(k.text)) continue;
+        if (k.latin && rest.size() > k.text.size() &&
+            (isUpper(rest[k.text.size()]) || isLower(rest[k.text.size()])))
+            continue;
+        if (!counter || k.text.size() > counter->text.size()) counter = &k;
+    }
+    return counter;
+}
+
+// Numbers joined by hyphens: a telephone number (it starts with 0, or has three
+// parts) is read digit by digit, part by part; other joined numbers (an
+// address's 2-1) are numbers joined by ノ. Returns the length used, 0 when
+// there is no hyphen.
+qsizetype hyphenatedNumber(const QString& text, qsizetype i, QString& out) {
+    const qsizetype n = text.size();
+    QStringList parts;
+    qsizetype j = i;
+    for (;;) {
+        qsizetype k = j;
+        while (k < n && isDigit(text[k]))
+            ++k;
+        if (k == j) return 0;
+        parts << text.mid(j, k - j);
+        if (k + 1 < n && text[k] == QLatin1Char('-') && isDigit(text[k + 1])) {
+            j = k + 1;
+            continue;
+        }
+        j = k;
+        break;
+    }
+    if (parts.size() < 2) return 0;
+    const bool telephone = parts.front().startsWith(QLatin1Char('0')) || parts.size() >= 3;
+    QStringList read;
+    for (const QString& p : parts)
+        read << (telephone ? digitByDigit(p) : integerReading(p));
+    out += read.join(QStringLiteral("ノ"));
+    return j - i;
+}
+
+} // namespace
+
+QString pretranslate(const QString& text, const std::vector<std::pair<QString, QString>>& own) {
     QString out;
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n) {
-        bool matched = false;
-        for (const auto& [phrase, reading] : readingTable()) {
-            if (QStringView(text).mid(i).startsWith(phrase)) {
+    auto matchTable = [&](const std::vector<std::pair<QString, QString>>& table) {
+        for (const auto& [phrase, reading] : table) {
+            if (!phrase.isEmpty() && QStringView(text).mid(i).startsWith(phrase)) {
                 out += reading;
                 i += phrase.size();
-                matched = true;
-                break;
+                return true;
             }
         }
-        if (matched) continue;
+        return false;
+    };
+    while (i < n) {
+        // The route's and the user's names first, then our phrases.
+        if (matchTable(own) || matchTable(readingTable())) continue;
         const QChar c = text[i];
+        // A number in kanji before a counter that needs its sound changes.
+        if (isKanjiDigit(c) && (i == 0 || !isKanjiDigit(text[i - 1]))) {
+            qsizetype j = i;
+            while (j < n && isKanjiDigit(text[j]))
+                ++j;
+            const QString digits = kanjiNumber(QStringView(text).mid(i, j - i));
+            if (!digits.isEmpty() && kanjiCountsBefore(QStringView(text).mid(j))) {
+                i = j;
+                if (text[i] == u'日') {
+                    ++i;
+                    out += dayReading(digits, QStringView(text).mid(i));
+                } else {
+                    const Counter* counter = counterAt(QStringView(text).mid(i));
+                    out += withCounter(digits, *counter);
+                    i += counter->text.size();
+                }
+                continue;
+            }
+        }
         if (isDigit(c)) {
+            // 7:30 is a time of day.
+            if (i + 4 <= n) {
+                qsizetype h = i;
+                while (h < n && h - i < 3 && isDigit(text[h]))
+                    ++h;
+                if (h - i <= 2 && h + 2 < n + 0 && text[h] == QLatin1Char(':') && isDigit(text[h + 1]) &&
+                    isDigit(text[h + 2]) && (h + 3 >= n || !isDigit(text[h + 3]))) {
+                    const Counter* hour = counterAt(u"時");
+                    const Counter* minute = counterAt(u"分");
+                    out += withCounter(text.mid(i, h - i), *hour);
+                    const QString mm = text.mid(h + 1, 2);
+                    if (mm != QLatin1String("00")) out += withCounter(mm, *minute);
+                    i = h + 3;
+                    continue;
+                }
+            }
+            if (const qsizetype used = hyphenatedNumber(text, i, out)) {
+                i += used;
+                continue;
+            }
             QString digits, fraction;
             i += scanNumber(text, i, digits, fraction);
             // 3万, 1000万, 2億: the unit belongs to the number.
@@ -418,14 +745,23 @@ QString pretranslate(const QString& text) {
                     ++i;
                 }
             }
-            const Counter* counter = nullptr;
-            if (fraction.isEmpty()) {
-                for (const Counter& k : counters())
-                    if (QStringView(text).mid(i).startsWith(k.text) &&
-                        (!counter || k.text.size() > counter->text.size()))
-                        counter = &k;
+            // 3~5分: the first number is said as it is, then から.
+            if (fraction.isEmpty() && i + 1 < n && text[i] == QLatin1Char('~') && isDigit(text[i + 1])) {
+                out += integerReading(digits) + QStringLiteral("カラ");
+                ++i;
+                continue;
             }
-            if (counter) {
+            if (fraction.isEmpty() && i < n && text[i] == u'日') {
+                ++i;
+                out += dayReading(digits, QStringView(text).mid(i));
+                continue;
+            }
+            const Counter* counter = counterAt(QStringView(text).mid(i));
+            if (counter && !fraction.isEmpty()) {
+                // 1.5km: a decimal keeps its own reading and the plain counter.
+                out += numberReading(digits, fraction) + counter->plain;
+                i += counter->text.size();
+            } else if (counter) {
                 out += withCounter(digits, *counter);
                 i += counter->text.size();
             } else if (digits.size() > 1 && digits.front() == QLatin1Char('0') && fraction.isEmpty()) {
@@ -439,15 +775,30 @@ QString pretranslate(const QString& text) {
         if (isUpper(c) || isLower(c)) {
             qsizetype j = i;
             bool allUpper = true;
-            while (j < n && (isUpper(text[j]) || isLower(text[j]))) {
-                allUpper = allUpper && isUpper(text[j]);
+            while (j < n &&
+                   (isUpper(text[j]) || isLower(text[j]) ||
+                    (text[j] == QLatin1Char('-') && j + 1 < n && isUpper(text[j + 1]) == isUpper(text[i]) &&
+                     (isUpper(text[j + 1]) || isLower(text[j + 1]))))) {
+                allUpper = allUpper && !isLower(text[j]);
                 ++j;
             }
-            if (allUpper) {
-                for (qsizetype k = i; k < j; ++k)
-                    out += letterName(text[k]);
+            QString word = text.mid(i, j - i);
+            word.remove(QLatin1Char('-'));
+            // No.5, No 5: the number's name.
+            if (word.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0 && j < n &&
+                (text[j] == QLatin1Char('.') ||
+                 (text[j] == QLatin1Char(' ') && j + 1 < n && isDigit(text[j + 1])))) {
+                out += QStringLiteral("ナンバー");
+                i = j + 1;
+                continue;
+            }
+            if (const QString* kana = latinWord(word)) {
+                out += *kana;
+            } else if (allUpper) {
+                for (QChar l : word)
+                    out += letterName(l);
             } else {
-                out += text.mid(i, j - i);
+                out += word;
             }
             i = j;
             continue;

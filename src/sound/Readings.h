@@ -24,7 +24,9 @@ const std::vector<std::pair<QString, QString>>& readingTable();
 // Replaces in folded text the table's phrases, numbers (with a counter after
 // them, e.g. "5分" -> "ゴフン") and upper-case abbreviations by katakana; the
 // rest is left for the dictionary.
-QString pretranslate(const QString& folded);
+// own: the route's and the user's names (text folded, reading in katakana),
+// longest first; they are tried before everything else.
+QString pretranslate(const QString& folded, const std::vector<std::pair<QString, QString>>& own = {});
 
 // Hiragana to katakana; other characters stay.
 QString toKatakana(const QString& text);

@@ -44,6 +44,9 @@ class SoundModule {
     const QString& loadError() const { return error_; }
     // Whether some candidate file exists (the engine may still fail to load).
     bool moduleFileExists() const;
+    // Whether some candidate is a whole shared library for this machine (not
+    // truncated, not another kind of file), told without loading it.
+    bool moduleFileUsable() const;
 
   private:
     class Media;

@@ -1,5 +1,6 @@
 #include "sound/mdlM_Tape.h"
 
+#include "model/ReadingsFile.h"
 #include "platform/Files.h"
 #include "platform/ResLib.h"
 #include "platform/RuntimeError.h"
@@ -49,6 +50,22 @@ mdlM_Tape::Load mdlM_Tape::LoadAnnouncementData(const QString& Folder, const QSt
     }
     index_ = 0;
     return Load::Loaded;
+}
+
+QStringList mdlM_Tape::LoadReadings(const QString& FareFolder, const QString& AnnounceFolder,
+                                    const QString& Route) {
+    std::vector<std::pair<QString, QString>> readings;
+    QStringList problems;
+    for (const QString& path :
+         {model::ReadingsFile::routeFile(FareFolder, Route), model::ReadingsFile::userFile(AnnounceFolder)}) {
+        const model::ReadingsFile f = model::ReadingsFile::load(path);
+        for (const model::ReadingEntry& e : f.entries())
+            readings.emplace_back(e.text, e.reading);
+        for (const QString& p : f.problems())
+            problems << path + QStringLiteral(": ") + p;
+    }
+    platform::speech().setReadings(readings);
+    return problems;
 }
 
 const model::AnnouncementRecord* mdlM_Tape::record(int Index) const {

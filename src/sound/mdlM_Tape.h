@@ -6,6 +6,7 @@
 #include "model/AnnouncementFile.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,11 @@ class mdlM_Tape {
     // keeps the previous list; a bad record keeps the new list up to it, with
     // the index at that record.
     Load LoadAnnouncementData(const QString& Folder, const QString& Route);
+
+    // Hands the speech the names of route Route: its readings file beside the
+    // fare file (FareFolder) before the user's in AnnounceFolder. Missing
+    // files are no readings; the problems found are returned for a terminal line.
+    QStringList LoadReadings(const QString& FareFolder, const QString& AnnounceFolder, const QString& Route);
 
     void AnnounceNext(const AnnouncementChimes& chimes);
     void AnnounceBack(const AnnouncementChimes& chimes);

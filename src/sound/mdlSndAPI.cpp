@@ -5,6 +5,19 @@
 
 namespace sound {
 
+namespace {
+
+std::function<void()>& syncPlayTick() {
+    static std::function<void()> tick;
+    return tick;
+}
+
+} // namespace
+
+void setSyncPlayTick(std::function<void()> tick) {
+    syncPlayTick() = std::move(tick);
+}
+
 QString SoundAlias(const QString& suffix) {
     return platform::services().location.baseName + suffix;
 }
@@ -29,7 +42,12 @@ void PlaySoundFile(const QString& Path, const QString& Suffix, int16_t Sync, int
     mci.sendString(QStringLiteral("open \"") + Path + QStringLiteral("\"") + type + a +
                    QStringLiteral(" wait"));
     if (Sync != 0) {
+        // The wait blocks input as ever; with a tick set, the panel goes on
+        // painting meanwhile (the view preference for video).
+        const std::function<void()> tick = syncPlayTick();
+        if (tick) mci.setWaitTick(tick);
         mci.sendString(QStringLiteral("play ") + a + QStringLiteral(" from 0 wait"));
+        if (tick) mci.setWaitTick({});
         platform::clock().sleepMs(PauseMs);
     } else {
         mci.sendString(QStringLiteral("stop ") + a);

@@ -4,6 +4,7 @@
 // sound on a channel first closes what it was playing.
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace sound {
 
@@ -12,6 +13,9 @@ namespace sound {
 // double quote in it only closes the channel.
 void PlaySoundFile(const QString& Path, const QString& Suffix, int16_t Sync, int16_t PauseMs);
 void CloseAllSounds();
+// While set, a synchronous play calls tick every few milliseconds until its
+// sound is over (input still waits); an empty function ends that.
+void setSyncPlayTick(std::function<void()> tick);
 QString SoundAlias(const QString& suffix);
 
 } // namespace sound

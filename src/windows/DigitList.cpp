@@ -2,6 +2,9 @@
 
 #include "platform/Fonts.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,7 +13,51 @@
 
 namespace windows {
 
+namespace {
+
+// What assistive technology reads of a digit list: a spin box of 0..9 whose
+// value is the digit shown (no value while the digit is blank).
+class DigitListAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit DigitListAccessible(DigitList* list) : QAccessibleWidget(list, QAccessible::SpinBox) {}
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return list()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override {
+        return list()->listIndex() < 0 ? QVariant() : QVariant(list()->listIndex());
+    }
+    void setCurrentValue(const QVariant& v) override {
+        bool ok = false;
+        const int d = v.toInt(&ok);
+        if (ok && d >= 0 && d < DigitList::DigitCount) list()->setListIndex(d);
+    }
+    QVariant maximumValue() const override { return DigitList::DigitCount - 1; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+  private:
+    DigitList* list() const { return static_cast<DigitList*>(widget()); }
+};
+
+QAccessibleInterface* digitListAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("windows::DigitList") && object && object->isWidgetType())
+        return new DigitListAccessible(static_cast<DigitList*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 DigitList::DigitList(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(digitListAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(platform::makeFont(platform::face::Gothic, 12.75));
@@ -23,6 +70,10 @@ void DigitList::setListIndex(int index) {
     if (index == index_) return;
     index_ = index;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, index < 0 ? QVariant() : QVariant(index));
+        QAccessible::updateAccessibility(&event);
+    }
     emit Click();
 }
 

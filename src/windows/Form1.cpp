@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/Services.h"
+#include "windows/ControlNames.h"
 #include "windows/PanelMenu.h"
 #include "windows/PanelPicture.h"
 #include "windows/Program.h"
@@ -10,8 +11,12 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -87,48 +92,129 @@ Form1::Form1(Program& program) : QWidget(nullptr), program_(program) {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
 
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(300);
+    connect(settle_, &QTimer::timeout, this, [this] { program_.keepConsoleClearOfPanel(); });
+
     menu_ = new PanelMenu(program_, this);
+    namePanelControls(*this);
 }
 
 QRect Form1::scaled(const QRect& logical) const {
-    if (scale_ == 1.0) return logical;
+    if (factor_ == 1.0 && offset_.isNull()) return logical;
     // Both edges scaled and rounded, so neighbours keep meeting where they met.
-    const int left = qRound(logical.x() * scale_), top = qRound(logical.y() * scale_);
-    const int right = qRound((logical.x() + logical.width()) * scale_);
-    const int bottom = qRound((logical.y() + logical.height()) * scale_);
-    return QRect(left, top, right - left, bottom - top);
+    const int left = qRound(logical.x() * factor_), top = qRound(logical.y() * factor_);
+    const int right = qRound((logical.x() + logical.width()) * factor_);
+    const int bottom = qRound((logical.y() + logical.height()) * factor_);
+    return QRect(left, top, right - left, bottom - top).translated(offset_);
+}
+
+double Form1::fitFactor(const QSize& size) {
+    if (size.isEmpty()) return 1.0;
+    return std::min(static_cast<double>(size.width()) / Width, static_cast<double>(size.height()) / Height);
 }
 
 void Form1::setScale(double scale) {
-    if (std::find(Scales.begin(), Scales.end(), scale) == Scales.end()) scale = 1.0;
-    if (scale == scale_) return;
-    const double previous = scale_;
+    if (scale != FitScale && std::find(Scales.begin(), Scales.end(), scale) == Scales.end()) scale = 1.0;
+    double factor = scale;
+    if (scale == FitScale) {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        factor = s ? fitFactor(s->availableGeometry().size()) : 1.0;
+    }
     scale_ = scale;
-    setFixedSize(scaled(QRect(0, 0, Width, Height)).size());
-    ChimeiCtl->setZoom(scale);
+    if (fullScreen_) return; // applied on leaving
+    if (factor == factor_ && offset_.isNull()) return;
+    setFixedSize(QRect(0, 0, qRound(Width * factor), qRound(Height * factor)).size());
+    layOut(factor, QPoint());
+}
+
+void Form1::layOut(double factor, QPoint offset) {
+    const double previous = factor_;
+    factor_ = factor;
+    offset_ = offset;
+    ChimeiCtl->setZoom(factor);
     ChimeiCtl->setGeometry(scaled(QRect(122, 24, 432, 56)));
     for (int i = 0; i < 2; ++i) {
-        TimeDegit[i]->setZoom(scale);
+        TimeDegit[i]->setZoom(factor);
         TimeDegit[i]->setGeometry(scaled(QRect(i == 0 ? 472 : 513, 94, 34, 26)));
     }
     for (int c = 1; c <= 30; ++c) {
-        Degit[c]->setZoom(scale);
+        Degit[c]->setZoom(factor);
         Degit[c]->setGeometry(scaled(fareCellRect(c)));
         // The labels' type grows with them; whatever typeface the options gave
         // them is kept.
-        QFont f = lblSeiriNum[c]->font();
-        if (f.pixelSize() > 0)
-            f.setPixelSize(qRound(f.pixelSize() / previous * scale));
-        else
-            f.setPointSizeF(f.pointSizeF() / previous * scale);
-        lblSeiriNum[c]->setFont(f);
+        if (factor != previous) {
+            QFont f = lblSeiriNum[c]->font();
+            if (f.pixelSize() > 0)
+                f.setPixelSize(std::max(1, qRound(f.pixelSize() / previous * factor)));
+            else
+                f.setPointSizeF(f.pointSizeF() / previous * factor);
+            lblSeiriNum[c]->setFont(f);
+        }
         lblSeiriNum[c]->setGeometry(scaled(ticketLabelRect(c)));
     }
     if (outlined_) applyOutline();
     update();
 }
 
+void Form1::setFullScreenView(bool on) {
+    if (on == fullScreen_) return;
+    if (on) {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!s) return;
+        const QRect area = s->geometry();
+        placeBeforeFullScreen_ = pos();
+        fullScreen_ = true;
+        const double factor = fitFactor(area.size());
+        const QSize face(qRound(Width * factor), qRound(Height * factor));
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setGeometry(area);
+        layOut(factor, QPoint((area.width() - face.width()) / 2, (area.height() - face.height()) / 2));
+        showFullScreen();
+        raise();
+        activateWindow();
+        setFocus();
+    } else {
+        fullScreen_ = false;
+        showNormal();
+        // The offset's going forces the layout again, even at the same factor.
+        setScale(scale_);
+        move(placeBeforeFullScreen_);
+    }
+    if (menu_) menu_->sync();
+}
+
+void Form1::setBackdrop(std::optional<QColor> colour) {
+    backdrop_ = colour;
+    update();
+}
+
+void Form1::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F11 || (fullScreen_ && e->key() == Qt::Key_Escape)) {
+        setFullScreenView(!fullScreen_ && e->key() == Qt::Key_F11);
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Form1::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    // A drag ends with the button's release, which the window system keeps to
+    // itself: the console is moved off the panel once the panel has stood
+    // still for a moment.
+    if (e->spontaneous() && !fullScreen_) settle_->start();
+}
+
 void Form1::applyOutline() {
+    outlined_ = true;
+    // In full screen the black around the face is the window's too.
+    if (fullScreen_) {
+        clearMask();
+        return;
+    }
     // The rectangle (0, 0)-(width, height) with a 3 x 3 corner ellipse: about a
     // pixel is cut off at each corner, a block of that pixel's size when enlarged.
     const QRect all = scaled(QRect(0, 0, Width, Height));
@@ -138,7 +224,6 @@ void Form1::applyOutline() {
     for (const QRect& corner : corners)
         shape -= QRegion(scaled(corner));
     setMask(shape);
-    outlined_ = true;
 }
 
 void Form1::setStaysOnTop(bool on) {
@@ -167,26 +252,34 @@ void Form1::setPicture(const QImage& picture) {
 
 void Form1::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    const QRect face = faceRect();
+    if (fullScreen_) p.fillRect(rect(), Qt::black);
+    if (backdrop_) {
+        // A transparent backdrop leaves the surface as it was given (a video's
+        // frame starts clear); a colour fills the face.
+        if (backdrop_->alpha() == 255) p.fillRect(face, *backdrop_);
+        return;
+    }
     // Where the picture does not reach, the window's own grey shows.
-    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.fillRect(face, palette().color(QPalette::Window));
     if (picture_.isNull()) return;
     // The built-in face is drawn again at the screen's density and the scale,
     // so its print stays sharp; a picture from a file is shown as it is,
     // enlarged by whole pixels where the scale is whole.
-    const qreal ratio = devicePixelRatioF() * scale_;
+    const qreal ratio = devicePixelRatioF() * factor_;
     const bool builtIn = picture_.cacheKey() == BuiltInPanelPicture().cacheKey();
-    if (scale_ == 1.0) {
+    if (factor_ == 1.0) {
         if (ratio > 1.0 && builtIn)
-            p.drawImage(0, 0, BuiltInPanelPicture(ratio));
+            p.drawImage(face.topLeft(), BuiltInPanelPicture(ratio));
         else
-            p.drawImage(0, 0, picture_);
+            p.drawImage(face.topLeft(), picture_);
         return;
     }
-    const QRectF target(0, 0, picture_.width() * scale_, picture_.height() * scale_);
+    const QRectF target(face.topLeft(), QSizeF(picture_.width() * factor_, picture_.height() * factor_));
     if (builtIn) {
         p.drawImage(target, BuiltInPanelPicture(ratio));
     } else {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != std::floor(scale_));
+        p.setRenderHint(QPainter::SmoothPixmapTransform, factor_ != std::floor(factor_));
         p.drawImage(target, picture_);
     }
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 namespace windows {
 
@@ -58,10 +59,32 @@ class Form1 : public QWidget {
     // the built-in face is drawn again too). Layout stays in the logical
     // 621 x 319 pixels. One of Scales; anything else is taken as 1.
     static constexpr std::array<double, 4> Scales{1.0, 1.5, 2.0, 3.0};
+    // The choice 画面に合わせる: as large as the panel's screen allows (its work
+    // area, less the task bars), at whatever factor that is.
+    static constexpr double FitScale = 0.0;
+    // The choice: one of Scales or FitScale.
     double scale() const { return scale_; }
     void setScale(double scale);
+    // The factor the panel is drawn at now (the choice's, or the full screen's).
+    double factor() const { return factor_; }
+    // The factor at which 621 x 319 fits into size.
+    static double fitFactor(const QSize& size);
     // A rectangle of the logical layout, where it lies on the window.
     QRect scaled(const QRect& logical) const;
+    // Where the panel's face lies in the window (all of it, except in full
+    // screen, where black surrounds it).
+    QRect faceRect() const { return scaled(QRect(0, 0, Width, Height)); }
+
+    // 全画面表示: the panel alone on its screen, scaled to fit, black around
+    // it. F11 toggles it; Esc leaves it. Leaving brings back the window's
+    // place and scale.
+    bool fullScreenView() const { return fullScreen_; }
+    void setFullScreenView(bool on);
+
+    // What the face shows where the panel picture would be, for a video:
+    // the picture itself (nothing set), or a plain colour (transparent
+    // included) under the cells, the labels and the stop-name display.
+    void setBackdrop(std::optional<QColor> colour);
     // Kept in front of other windows (the window system's "always on top").
     bool staysOnTop() const { return staysOnTop_; }
     void setStaysOnTop(bool on);
@@ -73,6 +96,8 @@ class Form1 : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     // The panel has no close of its own: a window system's close request
     // (Alt+F4, a task bar's "Close") is the console's confirmed quit.
@@ -84,7 +109,14 @@ class Form1 : public QWidget {
     Program& program_;
     QImage picture_;
     int dragsStarted_ = 0;
+    void layOut(double factor, QPoint offset);
     double scale_ = 1.0;
+    double factor_ = 1.0;
+    QPoint offset_;
+    bool fullScreen_ = false;
+    QPoint placeBeforeFullScreen_;
+    std::optional<QColor> backdrop_;
+    QTimer* settle_ = nullptr;
     bool staysOnTop_ = false;
     bool outlined_ = false;
     PanelMenu* menu_ = nullptr;

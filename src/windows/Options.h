@@ -1,7 +1,10 @@
 #pragma once
-// The options as the rest of the program reads them. The options dialog's
-// controls stay the one live store (the settings file and the dialog itself
-// write them); everybody else asks here, by name, at the moment of use.
+// The options as the rest of the program reads them: a read-only face of the
+// program's option value (model::OptionValues), asked by name at the moment of
+// use. The settings load, the model defaults and the options dialog's "OK"
+// write the value; SetOptionInfo says which section it has taken, so the
+// panel's picture follows the panel options at once.
+#include "model/OptionValues.h"
 #include "model/StopDisplay.h"
 #include "sound/mdlM_Tape.h"
 
@@ -50,6 +53,9 @@ class Options {
     // The user's panel picture for backlight state 0..2; nothing when the
     // built-in panel is chosen for it.
     std::optional<QString> userPanelPicture(int state) const;
+
+    // Every option as it stands.
+    const model::OptionValues& values() const;
 
   private:
     Program& program_;

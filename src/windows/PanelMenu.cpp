@@ -5,6 +5,7 @@
 #include "windows/Program.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"
+#include "windows/VideoExport.h"
 #include "windows/frmCtl.h"
 
 #include <QActionGroup>
@@ -34,6 +35,23 @@ PanelMenu::PanelMenu(Program& program, QWidget* parent) : QMenu(parent), program
         });
         scales_[i] = a;
     }
+    fit_ = zoom->addAction(QStringLiteral("画面に合わせる"));
+    fit_->setCheckable(true);
+    group->addAction(fit_);
+    connect(fit_, &QAction::triggered, this, [this] {
+        program_.setPanelScale(Form1::FitScale);
+        sync();
+    });
+    fullScreen_ = addAction(QStringLiteral("全画面表示"));
+    fullScreen_->setCheckable(true);
+    fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
+    // The panel takes F11 and Esc itself; the menu only shows the key.
+    fullScreen_->setShortcutContext(Qt::WidgetShortcut);
+    connect(fullScreen_, &QAction::triggered, this, [this] {
+        Form1* panel = program_.form1();
+        panel->setFullScreenView(!panel->fullScreenView());
+        sync();
+    });
     onTop_ = addAction(QStringLiteral("常に手前に表示"));
     onTop_->setCheckable(true);
     if (platform::nativeWayland()) {
@@ -50,6 +68,12 @@ PanelMenu::PanelMenu(Program& program, QWidget* parent) : QMenu(parent), program
         program_.setPanelOnTop(!program_.form1()->staysOnTop());
         sync();
     });
+    scrollDuringSyncPlay_ = addAction(QStringLiteral("同期再生中もスクロールする"));
+    scrollDuringSyncPlay_->setCheckable(true);
+    connect(scrollDuringSyncPlay_, &QAction::triggered, this, [this] {
+        program_.setScrollDuringSyncPlay(!program_.viewPrefs().scrollDuringSyncPlay);
+        sync();
+    });
     addSeparator();
     showConsole_ = addAction(QStringLiteral("コンソールを表示"));
     connect(showConsole_, &QAction::triggered, this, [this] { program_.showConsole(); });
@@ -62,7 +86,14 @@ void PanelMenu::sync() {
     if (!panel) return;
     for (size_t i = 0; i < Form1::Scales.size(); ++i)
         scales_[i]->setChecked(Form1::Scales[i] == panel->scale());
+    fit_->setChecked(panel->scale() == Form1::FitScale);
+    fullScreen_->setChecked(panel->fullScreenView());
+    // The scale applies once the full screen is left.
+    for (QAction* a : scales_)
+        a->setEnabled(!panel->fullScreenView());
+    fit_->setEnabled(!panel->fullScreenView());
     onTop_->setChecked(panel->staysOnTop());
+    scrollDuringSyncPlay_->setChecked(program_.viewPrefs().scrollDuringSyncPlay);
 }
 
 ConsoleMenu::ConsoleMenu(Program& program, QWidget* parent) : QMenu(parent), program_(program) {
@@ -81,6 +112,9 @@ ConsoleMenu::ConsoleMenu(Program& program, QWidget* parent) : QMenu(parent), pro
         program_.setReplayCountdown(!program_.viewPrefs().countdown);
         sync();
     });
+    addSeparator();
+    exportVideo_ = addAction(QStringLiteral("動画に書き出す…"));
+    connect(exportVideo_, &QAction::triggered, this, [this] { program_.videoExport().choose(); });
     connect(this, &QMenu::aboutToShow, this, &ConsoleMenu::sync);
 }
 
@@ -92,6 +126,7 @@ void ConsoleMenu::sync() {
     play_->setEnabled(!playing);
     stopPlaying_->setEnabled(playing);
     countdown_->setChecked(program_.viewPrefs().countdown);
+    exportVideo_->setEnabled(!program_.videoExport().running());
 }
 
 void installConsoleMenu(frmCtl& console, Program& program) {

@@ -1,27 +1,38 @@
 #include "windows/Program.h"
 
+#include "platform/Files.h"
 #include "platform/Services.h"
+#include "sound/mdlSndAPI.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"
+#include "windows/VideoExport.h"
+#include "windows/WindowPlace.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 #include "windows/mdlIniIoEx.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace windows {
 
-Program::Program() : ini_(std::make_unique<mdlIniIoEx>(*this)) {
+Program::Program()
+    : optionValues_(model::firstStartOptions(platform::clock().now().date())),
+      ini_(std::make_unique<mdlIniIoEx>(*this)) {
     form1_ = std::make_unique<Form1>(*this);
     frmCtl_ = std::make_unique<windows::frmCtl>(*this);
     recorder_ = std::make_unique<TripRecorder>(*this);
     player_ = std::make_unique<TripPlayer>(*this);
+    videoExport_ = std::make_unique<VideoExport>(*this);
     frmCtl_->onOperatorInput = [this](const model::TripAction& a) { recorder_->note(a); };
     recorder_->onStateChanged = [this] { showTripState(); };
     player_->onStateChanged = [this] { showTripState(); };
 }
 
 Program::~Program() {
+    videoExport_.reset();
+    sound::setSyncPlayTick({});
     player_.reset();
     recorder_.reset();
     // A scroll loop still running would otherwise outlive its window.
@@ -36,27 +47,58 @@ windows::frmOption* Program::frmOption() {
     return frmOption_.get();
 }
 
+const QString& Program::settingsFolder() {
+    if (settingsFolder_.isEmpty()) {
+        const platform::AppLocation& at = platform::services().location;
+        settingsFolder_ = platform::settingsFolder(at.directory, at.baseName);
+    }
+    return settingsFolder_;
+}
+
 model::FormInfo& Program::formInfo() {
     return ini_->records().form;
 }
 
 void Program::applyViewPrefs() {
-    const platform::AppLocation& at = platform::services().location;
-    viewPrefs_ = readViewPrefs(viewPrefsPath(at.directory, at.baseName));
+    viewPrefs_ = readViewPrefs(viewPrefsFile(settingsFolder(), platform::services().location.baseName));
     form1_->setScale(viewPrefs_.scale);
     form1_->setStaysOnTop(viewPrefs_.onTop);
+    applyScrollDuringSyncPlay();
+}
+
+void Program::applyScrollDuringSyncPlay() {
+    // Only the stop name's scroll runs during the wait: no event is handled, so
+    // a click, a key or a replay's next action still waits for the sound, and
+    // chime, display change and speech keep their order.
+    if (viewPrefs_.scrollDuringSyncPlay)
+        sound::setSyncPlayTick([this] {
+            if (form1_) form1_->ChimeiCtl->advanceWhileHeld();
+        });
+    else
+        sound::setSyncPlayTick({});
 }
 
 void Program::saveViewPrefs() {
-    const platform::AppLocation& at = platform::services().location;
     // A choice that cannot be kept still applies for this run.
-    writeViewPrefs(viewPrefsPath(at.directory, at.baseName), viewPrefs_);
+    writeViewPrefs(viewPrefsFile(settingsFolder(), platform::services().location.baseName), viewPrefs_);
 }
 
 void Program::setPanelScale(double scale) {
     form1_->setScale(scale);
     viewPrefs_.scale = form1_->scale();
     saveViewPrefs();
+    keepConsoleClearOfPanel();
+}
+
+void Program::keepConsoleClearOfPanel() {
+    if (!form1_ || !frmCtl_ || !form1_->isVisible() || !frmCtl_->isVisible()) return;
+    if (form1_->fullScreenView() || frmCtl_->isMinimized()) return;
+    const QRect panel = form1_->frameGeometry();
+    const QScreen* screen = form1_->screen() ? form1_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect console(frmCtl_->pos(), frmCtl_->frameGeometry().size().expandedTo(frmCtl_->size()));
+    if (const std::optional<QPoint> to = placeClearOf(console, panel, screen->geometry()))
+        moveToSavedPosition(*frmCtl_, *to);
 }
 
 void Program::setPanelOnTop(bool on) {
@@ -67,6 +109,12 @@ void Program::setPanelOnTop(bool on) {
 
 void Program::setReplayCountdown(bool on) {
     viewPrefs_.countdown = on;
+    saveViewPrefs();
+}
+
+void Program::setScrollDuringSyncPlay(bool on) {
+    viewPrefs_.scrollDuringSyncPlay = on;
+    applyScrollDuringSyncPlay();
     saveViewPrefs();
 }
 

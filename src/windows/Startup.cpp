@@ -11,6 +11,8 @@
 namespace windows {
 
 void Program::start() {
+    // Where the settings live is settled first, once for the run.
+    settingsFolder();
     // The panel's size and stacking are settled before it is first shown.
     applyViewPrefs();
     form1_->Form_Load();
@@ -25,7 +27,7 @@ void Form1::Form_Load() {
     p.startupStep("ApplyModelDefaults");
     ApplyModelDefaults(p);
     p.startupStep("LoadOptions");
-    p.frmOption(); // stays loaded and hidden for the whole run
+    // The options are in their value already; the dialog waits for the first 設定….
     p.startupStep("ShowConsole");
     frmCtl& ctl = *p.frmCtl();
     ctl.Form_Load();

@@ -1,6 +1,7 @@
 #include "windows/TripPlayer.h"
 
 #include "model/RouteLoad.h"
+#include "platform/Files.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
 #include "windows/Form1.h"
@@ -101,7 +102,7 @@ void TripPlayer::choose() {
     const QString filter = QStringLiteral("操作記録") + QChar(0) + QStringLiteral("*.txt") + QChar(0) +
                            QStringLiteral("すべてのファイル") + QChar(0) + QStringLiteral("*") + QChar(0) +
                            QChar(0);
-    const QString path = platform::Zk3FileDlg(program_.frmCtl(), 0, filter, TripRecorder::tripsFolder(),
+    const QString path = platform::Zk3FileDlg(program_.frmCtl(), 0, filter, program_.recorder().tripsFolder(),
                                               QStringLiteral("再生する操作記録"));
     if (path.isEmpty()) return;
     play(path, program_.viewPrefs().countdown);
@@ -116,15 +117,11 @@ bool TripPlayer::play(const QString& path, bool countdown) {
                          platform::mb::Exclamation);
         return false;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
-    // Refused before it is read into memory.
-    if (file.size() > model::MaxTripFileBytes)
-        return refuse(QStringLiteral("ファイルが大きすぎます（%1 MB まで）")
-                          .arg(model::MaxTripFileBytes / (1024 * 1024)));
-    const QByteArray bytes = file.readAll();
+    // Refused before it is read into memory; a pipe or a device is not waited on.
+    const platform::OutsideFile file = platform::readOutsideFile(path, model::MaxTripFileBytes);
+    if (!file.ok()) return refuse(platform::refusalText(file, model::MaxTripFileBytes));
     try {
-        trip = model::parseTrip(bytes);
+        trip = model::parseTrip(file.bytes);
     } catch (const model::TripRefused& e) {
         return refuse(e.line() > 0 ? QStringLiteral("%1 行目：").arg(e.line()) + e.reason() : e.reason());
     }

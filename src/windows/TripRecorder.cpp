@@ -21,10 +21,8 @@ TripRecorder::~TripRecorder() {
     if (file_) stop(false);
 }
 
-QString TripRecorder::tripsFolder() {
-    const platform::AppLocation& at = platform::services().location;
-    return QFileInfo(model::settingsPath(platform::settingsFolder(at.directory), at.baseName))
-               .absolutePath() +
+QString TripRecorder::tripsFolder() const {
+    return QFileInfo(program_.settingsFolder() + QStringLiteral("/")).absolutePath() +
            QStringLiteral("/trips");
 }
 

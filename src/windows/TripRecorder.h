@@ -38,7 +38,7 @@ class TripRecorder {
     void note(const model::TripAction& action);
 
     // Where recordings go: the folder "trips" beside the settings file.
-    static QString tripsFolder();
+    QString tripsFolder() const;
 
     // Called when recording starts or stops.
     std::function<void()> onStateChanged;

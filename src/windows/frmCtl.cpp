@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 #include "sound/mdlSndAPI.h"
+#include "windows/ControlNames.h"
 #include "windows/Form1.h"
 #include "windows/Keys.h"
 #include "windows/PanelMenu.h"
@@ -48,6 +49,7 @@ frmCtl::frmCtl(Program& program) : QWidget(nullptr), program_(program) {
     buildRightSide();
     installOperatorKeys(*this, *program_.form1());
     installConsoleMenu(*this, program_);
+    nameConsoleControls(*this);
 }
 
 void frmCtl::buildEntryFrames() {

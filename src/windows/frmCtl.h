@@ -81,6 +81,8 @@ class frmCtl : public QWidget {
     // The preview takes a ticket of this size: whole in the console's preview
     // area, reduced when larger. True when it is shown reduced.
     bool fitTicketPreview(const QSize& ticket);
+    // Whether a ticket of this size is shown reduced in the preview area.
+    static bool previewReduces(const QSize& ticket);
     // A chosen plugin that fails to draw is reported once (empty: it drew).
     void reportPluginFault(const QString& reason);
     // Announcements

@@ -27,16 +27,21 @@ constexpr int DeviceIoError = 57;
 // opened, 57 it cannot be read, 7 it is too large to hold, 481 it is not a
 // whole picture of those kinds.
 QImage loadPanelPicture(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) throw platform::RuntimeError(platform::err::FileNotFound);
-    if (!info.isFile()) throw platform::RuntimeError(platform::err::PathFileAccess);
-    if (info.size() > MaxPictureFileBytes) throw platform::RuntimeError(platform::err::OutOfMemory);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw platform::RuntimeError(platform::err::PathFileAccess);
-    QByteArray bytes = file.read(MaxPictureFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) throw platform::RuntimeError(DeviceIoError);
-    file.close();
-    if (bytes.size() > MaxPictureFileBytes) throw platform::RuntimeError(platform::err::OutOfMemory);
+    platform::OutsideFile file = platform::readOutsideFile(path, MaxPictureFileBytes);
+    switch (file.refusal) {
+    case platform::ReadRefusal::None:
+        break;
+    case platform::ReadRefusal::Missing:
+    case platform::ReadRefusal::NoFolder:
+        throw platform::RuntimeError(platform::err::FileNotFound);
+    case platform::ReadRefusal::TooLarge:
+        throw platform::RuntimeError(platform::err::OutOfMemory);
+    case platform::ReadRefusal::CannotRead:
+        throw platform::RuntimeError(DeviceIoError);
+    default:
+        throw platform::RuntimeError(platform::err::PathFileAccess);
+    }
+    QByteArray bytes = std::move(file.bytes);
 
     const model::PictureKind kind = model::pictureKind(bytes);
     if (kind == model::PictureKind::Other) throw platform::RuntimeError(platform::err::InvalidPicture);

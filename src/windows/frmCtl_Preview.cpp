@@ -17,6 +17,10 @@ constexpr int OpenOuterWidth = 600;
 constexpr QSize PreviewArea(230, 116);
 } // namespace
 
+bool frmCtl::previewReduces(const QSize& ticket) {
+    return PictureBox::fittedSize(ticket, PreviewArea) != ticket;
+}
+
 bool frmCtl::fitTicketPreview(const QSize& ticket) {
     picSeirikenPrev->setImageSize(ticket);
     picSeirikenPrev->resize(PictureBox::fittedSize(ticket, PreviewArea));

@@ -46,6 +46,8 @@ void frmCtl::resetRoute(const QString& routeText, const QString& sectionText) {
 
     try {
         showAnnouncementLoad(program_.tape().LoadAnnouncementData(opt.announceFolder(), K));
+        for (const QString& problem : program_.tape().LoadReadings(opt.fareFolder(), opt.announceFolder(), K))
+            qWarning("%s", qPrintable(problem));
         model::LoadedRoute route;
         try {
             route = model::loadRoute(model::fareFilePath(opt.fareFolder(), K), data.SectionNumber);

@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "windows/ControlNames.h"
 #include "windows/Program.h"
 #include "windows/mdlIniIoEx.h"
 
@@ -54,6 +55,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     buildSoundPage();
     buildPreviewPage();
     connectHandlers();
+    nameOptionControls(*this);
 
     // The state the dialog is designed with; each governed control follows
     // its check box or option buttons through their click handling.
@@ -74,6 +76,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     chkUseSeiriPrev_Click();
 
     Form_Load();
+    fill();
 }
 
 void frmOption::connectHandlers() {
@@ -133,6 +136,8 @@ void frmOption::layOutCaptions() {
 }
 
 void frmOption::showEvent(QShowEvent* e) {
+    // Every opening shows the options as they stand.
+    if (!e->spontaneous()) fill();
     layOutCaptions();
     QDialog::showEvent(e);
 }
@@ -260,6 +265,7 @@ void frmOption::Option3_Click(int) {
 }
 
 void frmOption::Command4_Click() {
+    store();
     SetProp();
     hide();
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The options dialog "オプション". Its controls are the one live store of the
-// options: the rest of the program reads them through Options when it needs
-// them. Six pages lie on top of each other, chosen by the column of toggle
-// buttons at the left; a change is in force at once, and "OK" (the only way
-// out) applies the display options and hides the dialog.
+// The options dialog "オプション": a view of the program's option value
+// (Program::optionValues()). It is built at its first opening, its controls are
+// filled from the value then and at every opening, and "OK" (the only way out)
+// writes them back, applies the display options and hides the dialog. Six
+// pages lie on top of each other, chosen by the column of toggle buttons at
+// the left.
 //
 // The window and its handlers are in frmOption.cpp, the pages' layout in
 // frmOption_Pages.cpp, the copying to and from the settings records and the
@@ -29,6 +30,19 @@ using platform::ListBox;
 using platform::OptionButton;
 using platform::TextBox;
 
+// The options between the option value, the settings records and the
+// displays; none of them needs the dialog. SetProp applies the display
+// options to the panel window. GetOptionInfo copies the value into the
+// records; SetOptionInfo takes the records into the value field by field,
+// refusing a value a control would refuse (RuntimeError 380, what came
+// before stays), and refreshes the panel picture once the panel options are
+// in. ApplyPluginToConsole sizes the console's ticket preview and lists the
+// plugin's companies: 0 when the path names no usable plugin, else 2.
+void SetProp(Program& program);
+void GetOptionInfo(Program& program);
+void SetOptionInfo(Program& program);
+int ApplyPluginToConsole(Program& program, const QString& path);
+
 class frmOption : public QDialog {
     Q_OBJECT
   public:
@@ -48,12 +62,12 @@ class frmOption : public QDialog {
     void SetProp();
     // Builds the ticket-number style list.
     void AddComboItem();
-    // Copies the option controls into the settings records, and back (in an
-    // order where each step may run the controls' click handling).
-    void GetOptionInfo();
-    void SetOptionInfo();
-    // Loads a ticket plugin's properties into the preview page: 0 when the
-    // path is empty or names no usable plugin, else 2.
+    // The controls from the option value (in an order where each step runs
+    // the controls' click handling), and the value from the controls.
+    void fill();
+    void store();
+    // Loads a ticket plugin's properties into the preview page and the
+    // console: 0 when the path is empty or names no usable plugin, else 2.
     int SetPlgin(const QString& path);
 
     // Handlers.
@@ -187,6 +201,9 @@ class frmOption : public QDialog {
     void buildPreviewPage();
     void connectHandlers();
     void Form_Load();
+    // The preview page's plugin properties and remarks; false (nothing shown)
+    // when the path is empty or names no usable plugin.
+    bool showPluginInfo(const QString& path);
     // The file picker for a text box; a chosen file replaces its text.
     void pickFile(TextBox* box, const QString& filter, const QString& title);
 

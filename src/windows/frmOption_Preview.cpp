@@ -17,10 +17,10 @@ void frmOption::chkUseSeiriPrev_Click() {
     }
 }
 
-int frmOption::SetPlgin(const QString& path) {
-    if (path.isEmpty()) return 0;
+bool frmOption::showPluginInfo(const QString& path) {
+    if (path.isEmpty()) return false;
     preview::PluginInfoRecord info;
-    if (preview::ZK4_GetPlgInfo(path, info) == 0) return 0;
+    if (preview::ZK4_GetPlgInfo(path, info) == 0) return false;
     preview::ZK4_SetPlgComment(path, txtPlginComment);
     auto can = [](bool yes) { return yes ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"); };
     List1->clear();
@@ -39,13 +39,27 @@ int frmOption::SetPlgin(const QString& path) {
                        QStringLiteral(" ～ ") + QString::number(info.StopTo));
     }
     List1->addItem(QStringLiteral("社名切り替え:") + can(info.CompanyCount > 0));
-    frmCtl& ctl = *program_.frmCtl();
-    if (ctl.fitTicketPreview(QSize(info.PreviewWidth, info.PreviewHeight)))
+    const QSize ticket(info.PreviewWidth, info.PreviewHeight);
+    if (frmCtl::previewReduces(ticket))
         List1->addItem(QStringLiteral("整理券の大きさ ---> %1 × %2（プレビューでは縮小して表示）")
                            .arg(info.PreviewWidth)
                            .arg(info.PreviewHeight));
+    return true;
+}
+
+int ApplyPluginToConsole(Program& program, const QString& path) {
+    if (path.isEmpty()) return 0;
+    preview::PluginInfoRecord info;
+    if (preview::ZK4_GetPlgInfo(path, info) == 0) return 0;
+    frmCtl& ctl = *program.frmCtl();
+    ctl.fitTicketPreview(QSize(info.PreviewWidth, info.PreviewHeight));
     if (info.CompanyCount > 0) preview::ZK4_SetCorpAddList(path, ctl.Combo1);
     return 2;
+}
+
+int frmOption::SetPlgin(const QString& path) {
+    if (!showPluginInfo(path)) return 0;
+    return ApplyPluginToConsole(program_, path);
 }
 
 void frmOption::Command1_Click() {

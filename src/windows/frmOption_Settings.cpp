@@ -1,6 +1,8 @@
-// The options between the dialog's controls, the settings records and the
-// displays: GetOptionInfo / SetOptionInfo copy them to and from the records,
-// SetProp pushes the display options to the panel window.
+// The options between the option value, the settings records, the dialog's
+// controls and the displays: GetOptionInfo / SetOptionInfo copy the value to
+// and from the records, fill / store copy it to and from the dialog, SetProp
+// pushes the display options to the panel window.
+#include "model/OptionValues.h"
 #include "model/SettingsRecords.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
@@ -27,6 +29,8 @@ model::Check checkOf(const CheckBox* b) {
 model::Index indexOf(const DropDownList* l) {
     return static_cast<model::Index>(l->listIndex());
 }
+// The built-in and the user picture buttons of OFF, ON1, ON2.
+constexpr size_t builtInButton[] = {7, 3, 4}, userButton[] = {6, 2, 5};
 
 } // namespace
 
@@ -51,42 +55,64 @@ void frmOption::AddComboItem() {
     Combo2->setListIndex(0);
 }
 
-void frmOption::SetProp() {
-    Form1& f = *program_.form1();
-    frmCtl& ctl = *program_.frmCtl();
+void SetProp(Program& program) {
+    Form1& f = *program.form1();
+    frmCtl& ctl = *program.frmCtl();
+    const model::OptionValues& o = program.optionValues();
     for (int i = 1; i <= 30; ++i)
-        f.lblSeiriNum[i]->setVisible(Check1->value() != 0);
-    SeirikenNumSet(f, static_cast<int16_t>(Combo2->listIndex()), static_cast<int16_t>(Check2->value()));
-    const uint32_t colour = colourOf(Command5[static_cast<size_t>(ctl.backlightState())]);
+        f.lblSeiriNum[i]->setVisible(o.panel.AutoTicketNumbers != 0);
+    SeirikenNumSet(f, o.panel.TicketNumberStyle, o.panel.TicketNumberZeroPad);
+    const uint32_t colour = o.panel.TicketNumberColor[static_cast<size_t>(ctl.backlightState())];
     for (int i = 1; i <= 30; ++i)
         platform::setForeColor(f.lblSeiriNum[i], colour);
-    auto colourDigit = [this](elements::M_Degit* d) {
-        d->setBackColor(colourOf(Command8[0]));
-        d->setBaseForeColor(colourOf(Command8[1]));
-        d->setDegitForeColor(colourOf(Command8[2]));
+    auto colourDigit = [&o](elements::M_Degit* d) {
+        d->setBackColor(o.degit.DigitBackColor);
+        d->setBaseForeColor(o.degit.DigitUnlitColor);
+        d->setDegitForeColor(o.degit.DigitLitColor);
     };
     for (int i = 1; i <= 30; ++i)
         colourDigit(f.Degit[i]);
     colourDigit(f.TimeDegit[0]);
     colourDigit(f.TimeDegit[1]);
     elements::ChimeiCtl_DX& c = *f.ChimeiCtl;
-    c.setBackColor(colourOf(Command9[0]));
-    c.setForeColor(colourOf(Command9[1]));
-    c.setFontMode(static_cast<int16_t>(Combo3->listIndex()));
-    c.setFontBold(Check4->value() == 1);
-    c.setTsugiwaMode(static_cast<int16_t>(Combo6->listIndex()));
-    c.setTsugiwaColor(colourOf(Command9[2]));
-    c.setTsugiwaFontMode(static_cast<int16_t>(Combo5->listIndex()));
-    c.setTsugiwaBold(Check5->value() == 1);
+    c.setBackColor(o.chimei.StopNameBackColor);
+    c.setForeColor(o.chimei.StopNameForeColor);
+    c.setFontMode(o.chimei.StopNameFontMode);
+    c.setFontBold(o.chimei.StopNameBold == 1);
+    c.setTsugiwaMode(o.chimei.NextPrefixMode);
+    c.setTsugiwaColor(o.chimei.NextPrefixColor);
+    c.setTsugiwaFontMode(o.chimei.NextPrefixFontMode);
+    c.setTsugiwaBold(o.chimei.NextPrefixBold == 1);
     ctl.Option4_Click(ctl.backlightState());
 }
 
-void frmOption::GetOptionInfo() {
-    model::SettingsRecords& r = program_.ini().records();
-    r.dataFolder.FareDataFolder = Text2[0]->text();
-    r.dataFolder.AnnounceDataFolder = Text2[1]->text();
+void GetOptionInfo(Program& program) {
+    model::putOptions(program.optionValues(), program.ini().records());
+}
 
-    model::PanelInfo& p = r.panel;
+void SetOptionInfo(Program& program) {
+    // The order matters: a refused value ends the load right there, with
+    // what came before it taken.
+    frmCtl& ctl = *program.frmCtl();
+    model::takeOptions(program.ini().records(), program.optionValues(), [&](model::OptionSection s) {
+        // The panel picture follows the panel options just taken.
+        if (s == model::OptionSection::Panel) ctl.Option4_Click(ctl.backlightState());
+    });
+    // A plugin that is no longer usable is left unloaded, silently.
+    ApplyPluginToConsole(program, program.optionValues().seiriken.TicketPluginPath);
+    if (program.frmOptionLoaded()) program.frmOption()->fill();
+}
+
+void frmOption::SetProp() {
+    windows::SetProp(program_);
+}
+
+void frmOption::store() {
+    model::OptionValues& o = program_.optionValues();
+    o.dataFolder.FareDataFolder = Text2[0]->text();
+    o.dataFolder.AnnounceDataFolder = Text2[1]->text();
+
+    model::PanelInfo& p = o.panel;
     p.AutoTicketNumbers = checkOf(Check1);
     for (size_t i = 0; i < 3; ++i)
         p.TicketNumberColor[i] = colourOf(Command5[i]);
@@ -94,14 +120,12 @@ void frmOption::GetOptionInfo() {
     p.TicketNumberZeroPad = checkOf(Check2);
     p.PanelAssignAutomatic = flagOf(Option3[0]);
     p.PanelAssignIndividual = flagOf(Option3[1]);
-    // Built-in and user picture buttons of OFF, ON1, ON2.
-    static constexpr size_t builtIn[] = {7, 3, 4}, user[] = {6, 2, 5};
     for (size_t i = 0; i < 3; ++i) {
-        p.PanelPictureSource[i] = {flagOf(Option3[builtIn[i]]), flagOf(Option3[user[i]])};
+        p.PanelPictureSource[i] = {flagOf(Option3[builtInButton[i]]), flagOf(Option3[userButton[i]])};
         p.PanelPicturePath[i] = txtSelectPanel[i]->text();
     }
 
-    model::DegitInfo& d = r.degit;
+    model::DegitInfo& d = o.degit;
     d.DigitBackColor = colourOf(Command8[0]);
     d.DigitUnlitColor = colourOf(Command8[1]);
     d.DigitLitColor = colourOf(Command8[2]);
@@ -116,7 +140,7 @@ void frmOption::GetOptionInfo() {
     d.InfoDataColumnColumn = indexOf(Combo4[4]);
     d.InfoDataColumnCell = indexOf(Combo4[3]);
 
-    model::ChimeiInfo& c = r.chimei;
+    model::ChimeiInfo& c = o.chimei;
     c.StopNameBackColor = colourOf(Command9[0]);
     c.StopNameForeColor = colourOf(Command9[1]);
     c.StopNameFontMode = indexOf(Combo3);
@@ -126,7 +150,7 @@ void frmOption::GetOptionInfo() {
     c.NextPrefixFontMode = indexOf(Combo5);
     c.NextPrefixBold = checkOf(Check5);
 
-    model::SoundInfo& s = r.sound;
+    model::SoundInfo& s = o.sound;
     for (size_t i = 0; i < 11; ++i)
         s.SoundFile[i] = txtSelectSound[i] ? txtSelectSound[i]->text() : QString();
     s.StepSoundAlways = flagOf(Option2[0]);
@@ -139,7 +163,7 @@ void frmOption::GetOptionInfo() {
     s.PreAnnounceSoundSync = flagOf(Option7[0]);
     s.PreAnnounceSoundAsync = flagOf(Option7[1]);
 
-    model::SeirikenInfo& t = r.seiriken;
+    model::SeirikenInfo& t = o.seiriken;
     t.UseTicketPreview = checkOf(chkUseSeiriPrev);
     t.TicketPluginPath = txtSeiriPlgDir->text();
     t.TicketDatePerPrint = flagOf(Option4[0]);
@@ -148,14 +172,15 @@ void frmOption::GetOptionInfo() {
     t.TicketFixedDate = Label10->text();
 }
 
-void frmOption::SetOptionInfo() {
-    // The order matters: a changed check box or a selected option button runs
-    // its click handling, and a refused value ends the load right there.
-    const model::SettingsRecords& r = program_.ini().records();
-    Text2[0]->setText(r.dataFolder.FareDataFolder);
-    Text2[1]->setText(r.dataFolder.AnnounceDataFolder);
+void frmOption::fill() {
+    // In the order of a load, so each check box and option button runs its
+    // click handling and the controls it governs follow. The value holds only
+    // what the controls accept: nothing here is refused.
+    const model::OptionValues& o = program_.optionValues();
+    Text2[0]->setText(o.dataFolder.FareDataFolder);
+    Text2[1]->setText(o.dataFolder.AnnounceDataFolder);
 
-    const model::PanelInfo& p = r.panel;
+    const model::PanelInfo& p = o.panel;
     Check1->setValue(p.AutoTicketNumbers);
     for (size_t i = 0; i < 3; ++i)
         Command5[i]->setFaceColor(p.TicketNumberColor[i]);
@@ -163,20 +188,14 @@ void frmOption::SetOptionInfo() {
     Check2->setValue(p.TicketNumberZeroPad);
     setFlag(Option3[0], p.PanelAssignAutomatic);
     setFlag(Option3[1], p.PanelAssignIndividual);
-    setFlag(Option3[7], p.PanelPictureSource[0].BuiltIn);
-    setFlag(Option3[6], p.PanelPictureSource[0].User);
-    setFlag(Option3[3], p.PanelPictureSource[1].BuiltIn);
-    setFlag(Option3[2], p.PanelPictureSource[1].User);
-    setFlag(Option3[4], p.PanelPictureSource[2].BuiltIn);
-    setFlag(Option3[5], p.PanelPictureSource[2].User);
+    for (size_t i = 0; i < 3; ++i) {
+        setFlag(Option3[builtInButton[i]], p.PanelPictureSource[i].BuiltIn);
+        setFlag(Option3[userButton[i]], p.PanelPictureSource[i].User);
+    }
     for (size_t i = 0; i < 3; ++i)
         txtSelectPanel[i]->setText(p.PanelPicturePath[i]);
 
-    // The panel picture follows the panel options just set.
-    frmCtl& ctl = *program_.frmCtl();
-    ctl.Option4_Click(ctl.backlightState());
-
-    const model::DegitInfo& d = r.degit;
+    const model::DegitInfo& d = o.degit;
     Command8[0]->setFaceColor(d.DigitBackColor);
     Command8[1]->setFaceColor(d.DigitUnlitColor);
     Command8[2]->setFaceColor(d.DigitLitColor);
@@ -191,11 +210,11 @@ void frmOption::SetOptionInfo() {
     Combo4[4]->setListIndex(d.InfoDataColumnColumn);
     Combo4[3]->setListIndex(d.InfoDataColumnCell);
 
-    M_Degit1->setBackColor(colourOf(Command8[0]));
-    M_Degit1->setBaseForeColor(colourOf(Command8[1]));
-    M_Degit1->setDegitForeColor(colourOf(Command8[2]));
+    M_Degit1->setBackColor(d.DigitBackColor);
+    M_Degit1->setBaseForeColor(d.DigitUnlitColor);
+    M_Degit1->setDegitForeColor(d.DigitLitColor);
 
-    const model::ChimeiInfo& c = r.chimei;
+    const model::ChimeiInfo& c = o.chimei;
     Command9[0]->setFaceColor(c.StopNameBackColor);
     Command9[1]->setFaceColor(c.StopNameForeColor);
     Combo3->setListIndex(c.StopNameFontMode);
@@ -205,33 +224,29 @@ void frmOption::SetOptionInfo() {
     Combo5->setListIndex(c.NextPrefixFontMode);
     Check5->setValue(c.NextPrefixBold);
 
-    const model::SoundInfo& s = r.sound;
-    txtSelectSound[0]->setText(s.SoundFile[0]);
-    txtSelectSound[1]->setText(s.SoundFile[1]);
+    const model::SoundInfo& s = o.sound;
+    for (size_t i = 0; i < 11; ++i)
+        if (txtSelectSound[i]) txtSelectSound[i]->setText(s.SoundFile[i]);
     setFlag(Option6[0], s.StepSoundSync);
     setFlag(Option6[1], s.StepSoundAsync);
     setFlag(Option2[0], s.StepSoundAlways);
     setFlag(Option2[1], s.StepSoundByColumn);
-    txtSelectSound[7]->setText(s.SoundFile[7]);
     Combo1->setListIndex(s.StepSoundColumn);
-    for (size_t i : {8, 9, 10})
-        txtSelectSound[i]->setText(s.SoundFile[i]);
     setFlag(Option7[0], s.PreAnnounceSoundSync);
     setFlag(Option7[1], s.PreAnnounceSoundAsync);
     setFlag(Option2[2], s.PreAnnounceSoundAlways);
     setFlag(Option2[3], s.PreAnnounceSoundByFlag);
-    for (size_t i : {3, 4, 5, 6})
-        txtSelectSound[i]->setText(s.SoundFile[i]);
 
-    const model::SeirikenInfo& t = r.seiriken;
+    const model::SeirikenInfo& t = o.seiriken;
     chkUseSeiriPrev->setValue(t.UseTicketPreview);
     txtSeiriPlgDir->setText(t.TicketPluginPath);
     setFlag(Option4[0], t.TicketDatePerPrint);
     setFlag(Option4[1], t.TicketDateHeld);
     setFlag(Option4[2], t.TicketDateFixed);
     Label10->setText(t.TicketFixedDate);
-    // A plugin that is no longer usable is left unloaded, silently.
-    SetPlgin(txtSeiriPlgDir->text());
+    List1->clear();
+    txtPlginComment->clear();
+    showPluginInfo(t.TicketPluginPath);
 }
 
 } // namespace windows

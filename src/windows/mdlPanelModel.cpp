@@ -15,16 +15,54 @@ void ResetFareDigits(Form1& panel) {
 }
 
 void ApplyModelDefaults(Program& program) {
-    frmOption& opt = *program.frmOption();
-    opt.Check1->setValue(1);
-    opt.Command5[0]->setFaceColor(0x00FFFFFF);
-    opt.Command5[1]->setFaceColor(0x00C0FFC0);
-    opt.Command5[2]->setFaceColor(0x00C0FFC0);
+    // The ticket numbers show, in the first start's colours.
+    const model::PanelInfo first = model::firstStartOptions(platform::clock().now().date()).panel;
+    model::PanelInfo& p = program.optionValues().panel;
+    p.AutoTicketNumbers = first.AutoTicketNumbers;
+    p.TicketNumberColor = first.TicketNumberColor;
     Form1& panel = *program.form1();
     panel.setPicture(panel.imgRes[0]);
     panel.imgRes[1] = panel.imgRes[0];
     panel.imgRes[2] = panel.imgRes[0];
-    opt.SetProp();
+    SetProp(program);
+}
+
+void GetDegitFormats(Form1& panel, model::SettingsRecords& records) {
+    for (int i = 1; i <= model::FareCellCount; ++i) {
+        const elements::M_Degit& cell = *panel.Degit[static_cast<size_t>(i)];
+        model::DegitFormat& f = records.degitFormat[static_cast<size_t>(i - 1)];
+        f.ZeroMode = cell.ZeroMode();
+        f.Shift = cell.Shift();
+        f.FillZero = cell.FillZero();
+    }
+}
+
+void SetPanelFormats(Form1& panel, const model::SettingsRecords& records) {
+    const model::DegitInfo& d = records.degit;
+    for (int i = 1; i <= model::FareCellCount; ++i) {
+        elements::M_Degit& cell = *panel.Degit[static_cast<size_t>(i)];
+        const model::DegitFormat& f = records.degitFormat[static_cast<size_t>(i - 1)];
+        cell.setZeroMode(f.ZeroMode);
+        cell.setShift(f.Shift);
+        cell.setFillZero(f.FillZero);
+        cell.setBackColor(d.DigitBackColor);
+        cell.setBaseForeColor(d.DigitUnlitColor);
+        cell.setDegitForeColor(d.DigitLitColor);
+        cell.setValue(elements::DegitValue(QStringLiteral(" ")));
+    }
+    for (elements::M_Degit* clock : panel.TimeDegit) {
+        clock->setBackColor(d.DigitBackColor);
+        clock->setBaseForeColor(d.DigitUnlitColor);
+        clock->setDegitForeColor(d.DigitLitColor);
+    }
+    const model::ChimeiInfo& c = records.chimei;
+    elements::ChimeiCtl_DX& name = *panel.ChimeiCtl;
+    name.setBackColor(c.StopNameBackColor);
+    name.setForeColor(c.StopNameForeColor);
+    name.setTsugiwaMode(c.NextPrefixMode);
+    name.setTsugiwaColor(c.NextPrefixColor);
+    name.setTsugiwaBold(c.NextPrefixBold != 0);
+    name.setTsugiwaFontMode(c.NextPrefixFontMode);
 }
 
 QString toFullWidth(const QString& text) {

@@ -174,12 +174,6 @@ TEST(ChimeiLayout, AnOddByteLengthGivesTheLastByteACellOfItsOwn) {
          0,
          {QStringLiteral("12"), QStringLiteral("番"), QStringLiteral("線")},
          {81, 189, 297}},
-        // A double-byte character that straddles two cells is drawn where it
-        // starts, after the half-width character before it.
-        {QStringLiteral("3丁目"),
-         0,
-         {QStringLiteral("3丁"), QStringLiteral("目"), QString()},
-         {135, 243, 351}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text.toStdString());

@@ -322,3 +322,91 @@ TEST(ChimeiTimer, ThePaintedFrameIsTheBackgroundWithTheStripOverIt) {
     EXPECT_TRUE(std::any_of(checked.begin(), checked.end(), [](int l) { return l <= 0 && l + 486 >= 432; }));
     EXPECT_LT(checked.back(), -54);
 }
+
+TEST(ChimeiTimer, AfterAStallTheLineGoesOnFromWhereItStoodWithoutALeap) {
+    // A handler inside the loop's event processing holds the program for 1.5 s
+    // (a synchronous chime): no paint meanwhile, and when the loop wakes the
+    // line moves by one step at most, the step of one wake-up before the stall,
+    // and then keeps its pace; the stall's time is simply not scrolled through.
+    for (int16_t speed : {5, 100, 200}) { // (faster lines leave the display before the end)
+        SCOPED_TRACE("Speed " + std::to_string(speed));
+        testing_support::TestServices services;
+        ChimeiCtl_DX c;
+        c.setSpeed(speed);
+        c.show();
+        TimerClock tc(services.clock, c);
+        constexpr double kStallAt = 400.0, kStall = 1500.0, kEnd = 2400.0;
+        tc.at(kStallAt, [&] { services.clock.mono += kStall; });
+        tc.onWake = [&] {
+            if (services.clock.mono > kEnd) c.stopScrolling();
+        };
+        c.SetChimei(veryLong());
+
+        std::vector<Paint> before, after;
+        for (const Paint& p : tc.paints)
+            (p.ms <= kStallAt ? before : after).push_back(p);
+        ASSERT_GE(before.size(), 3u);
+        ASSERT_GE(after.size(), 3u);
+        EXPECT_GE(after.front().ms, kStallAt + kStall);
+        double step = 0.0; // the largest move between two paints before the stall
+        for (size_t i = 1; i < before.size(); ++i)
+            step = std::max(step, before[i - 1].pos - before[i].pos);
+        EXPECT_LE(before.back().pos - after.front().pos, step + 1e-6);
+        // Pace: over the whole run the line travelled the rounds of the time that
+        // was not a stall, and not those of the stall.
+        const double scrolled = after.back().ms - kStall;
+        EXPECT_NEAR(432.0 - after.back().pos, std::floor(scrolled) * pxPerRound(speed), step + 1e-6);
+        for (size_t i = 1; i < after.size(); ++i)
+            EXPECT_LE(after[i - 1].pos - after[i].pos, step + 1e-6) << "at " << after[i].ms << " ms";
+    }
+}
+
+TEST(ChimeiTimer, WhileHeldTheLineMovesAtItsPaceAndThePauseRunsOnTheClock) {
+    // A synchronous chime holds the program for 1.5 s and calls
+    // advanceWhileHeld every 2 ms: the line moves at its pace, the pass ends,
+    // the display stays empty for ScrollStartWait and the next pass enters,
+    // all without an event being handled.
+    testing_support::TestServices services;
+    ChimeiCtl_DX c;
+    c.setSpeed(200); // 2 px a millisecond: the 486 px line's pass lasts 459 ms
+    c.setScrollStartWait(300);
+    c.show();
+    TimerClock tc(services.clock, c);
+    struct Seen {
+        double ms;
+        int left;
+    };
+    std::vector<Seen> seen;
+    bool eventRan = false, eventRanWhileHeld = false;
+    constexpr double kHoldAt = 100.0;
+    tc.at(kHoldAt, [&] {
+        QTimer::singleShot(0, [&] { eventRan = true; });
+        for (int i = 0; i < 750; ++i) {
+            services.clock.mono += 2;
+            c.advanceWhileHeld();
+            seen.push_back({services.clock.mono, c.displayLeft()});
+            eventRanWhileHeld = eventRanWhileHeld || eventRan;
+        }
+    });
+    tc.onWake = [&] {
+        if (services.clock.mono > kHoldAt + 1600) c.stopScrolling();
+    };
+    c.SetChimei(kNineCells);
+
+    EXPECT_FALSE(eventRanWhileHeld);
+    EXPECT_TRUE(eventRan);
+    ASSERT_EQ(seen.size(), 750u);
+    // The pass ends when the line has left: 918 px after its start at 0 ms.
+    double passEnd = -1, nextPass = -1;
+    for (size_t i = 1; i < seen.size(); ++i) {
+        if (passEnd < 0 && seen[i].left == 432 && seen[i - 1].left < 432) passEnd = seen[i].ms;
+        if (passEnd >= 0 && nextPass < 0 && seen[i].left < 432) nextPass = seen[i].ms;
+    }
+    EXPECT_NEAR(passEnd, 459.0, 1000.0 / 60.0 + 2);
+    EXPECT_NEAR(nextPass - passEnd, 300.0, 1000.0 / 60.0 + 2);
+    // Before the pass ends, the line is where its pace puts it, within a refresh.
+    for (const Seen& s : seen)
+        if (s.ms < passEnd - 20) {
+            EXPECT_NEAR(s.left, 432 - 2 * s.ms, 2 * (1000.0 / 60.0) + 2) << s.ms;
+        }
+}

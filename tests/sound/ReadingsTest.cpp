@@ -93,9 +93,9 @@ TEST(Readings, NumbersTakeTheSoundChangesOfTheirCounters) {
             {u"0120", u"ゼロイチニゼロ"},
             {u"JR", u"ジェーアール"},
             {u"Bus", u"Bus"},
-            {u"10番", u"ジュウ番"},
+            {u"10番", u"ジュウバン"},
         },
-        sound::pretranslate);
+        [](const QString& t) { return sound::pretranslate(t); });
 }
 
 class SpeechReadings : public ::testing::Test {

@@ -184,6 +184,9 @@ class RecordingSpeech : public platform::Speech {
     }
     bool speaking() override { return nowSpeaking; }
     int status() override { return statusValue; }
+    // The names last handed over (text, kana), in order.
+    std::vector<std::pair<QString, QString>> readings;
+    void setReadings(const std::vector<std::pair<QString, QString>>& r) override { readings = r; }
     void adjust(QWidget* owner, const QString& title) override {
         calls.push_back(QStringLiteral("adjust:") + title);
         lastOwner = owner;

@@ -148,7 +148,8 @@ TEST(GtfsImport, AMissingRuleAndAStopWithoutZoneAreErrorsUnlessAllowed) {
     EXPECT_TRUE(diags.hasErrors());
     // 八番町's pole has no zone: its station's zone D counts.
     const Diagnostic* rule =
-        find(diags, Diagnostic::Error, "no fare from zone \"B\" to zone \"D\" on route \"R3\"");
+        find(diags, Diagnostic::Error,
+             "from zone \"B\" has no fare on route \"R3\" (first: no fare from zone \"B\" to zone \"D\"");
     ASSERT_NE(rule, nullptr) << all(diags).toStdString();
     EXPECT_TRUE(rule->file.endsWith("fare_rules.txt"));
     EXPECT_TRUE(rule->message.contains("--allow-missing"));
@@ -294,9 +295,13 @@ TEST(GtfsImport, TwoRulesOfTheSameRankWithDifferentPricesAreAnError) {
         {{QStringLiteral("fare_rules.txt"), readBytes(FeedDir + "/fare_rules.txt") + "F300,,A,B,\n"}});
     Diagnostics diags;
     import(feed.path(), route("R1"), diags);
-    const Diagnostic* d = find(diags, Diagnostic::Error, "gives 300 yen from zone \"A\" to zone \"B\"");
+    const Diagnostic* d = find(diags, Diagnostic::Error, "the rule on line 14 gives 300 yen");
     ASSERT_NE(d, nullptr) << all(diags).toStdString();
     EXPECT_EQ(d->line, 14);
+    EXPECT_TRUE(d->message.contains("zone \"A\", to ")) << d->message.toStdString();
+    EXPECT_TRUE(d->message.contains("--conflicts lowest|highest"));
+    // Neighbouring stops in one zone are not a loop.
+    EXPECT_FALSE(d->message.contains("comes back"));
 }
 
 TEST(GtfsImport, ACodePage932FeedReadsLikeAUtf8One) {

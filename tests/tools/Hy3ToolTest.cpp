@@ -126,7 +126,7 @@ TEST_F(Hy3Tool, RoundTripCsvToFareFileToCsv) {
                               "中央駅前,1,170,0,0\r\n"
                               "\"本町, 一丁目\",2,170,170,0\r\n"
                               "\"市役所\"\"前\"\"\",3,190,-1,170\r\n"
-                              "\"北\r\n口\",4,210,190,170\r\n";
+                              "北口,4,210,190,170\r\n";
     const QString in = csv("in.csv", source);
     ASSERT_EQ(runTool({"csv2hy3", in, path("1.hy3")}).exitCode, 0);
     const std::pair<const char*, QByteArray> encodings[] = {

@@ -198,7 +198,7 @@ TEST(RouteCsv, RoundTripThroughTheFareFileGivesBackTheSameData) {
         row(QStringLiteral("中央駅前"), 1, {170, 0, 0}),
         row(QStringLiteral("本町, 一丁目"), 2, {170, 170}),
         row(QStringLiteral("\"市役所\"前"), 3, {190, 170, 170}),
-        row(QStringLiteral("北\r\n口"), 4, {-1, -32768, 32767}),
+        row(QStringLiteral("北口"), 4, {-1, -32768, 32767}),
         row(QStringLiteral("#5 のりば"), 5, {}),
         row(QStringLiteral(" 前後に空白 "), 6, {}),
         row(QString(), 7, {}),
@@ -259,4 +259,89 @@ TEST(RouteCsv, SpreadsheetColumnLetters) {
     EXPECT_EQ(columnLetters(26), "Z");
     EXPECT_EQ(columnLetters(27), "AA");
     EXPECT_EQ(columnLetters(152), "EV");
+}
+
+TEST(RouteCsv, ASpreadsheetsTitleRowIsTakenAsTheHeaderAndSaidSo) {
+    struct Case {
+        const char* csv;
+        bool header;
+        const char* says; // a note (header) or an error (no header)
+    };
+    const Case cases[] = {
+        // The guide's own table, titles over its columns.
+        {"停留所名,整理券番号,1,2,3\n中央駅前,1,0\n本町,2,170,0\n", true, "taken as the header"},
+        {"name,ticket,fare 1,fare 2\n中央駅前,1,0\n本町,2,170,0\n", true, "taken as the header"},
+        // A number where a fare goes is data: the error says how a header is written.
+        {"停留所名,整理券番号,170\n中央駅前,1,0\n本町,2,170,0\n", false, "a header row starts with #"},
+        // Only the first row can be a header.
+        {"中央駅前,1,0\n停留所名,整理券番号,1,2\n本町,2,170,0\n", false,
+         "is not a number (write whole numbers"},
+    };
+    for (const Case& c : cases) {
+        Diagnostics diags;
+        const RouteRows r = read(c.csv, diags);
+        if (c.header) {
+            EXPECT_FALSE(diags.hasErrors()) << c.csv << all(diags).toStdString();
+            const Diagnostic* d = find(diags, Diagnostic::Note, c.says);
+            ASSERT_NE(d, nullptr) << c.csv;
+            EXPECT_EQ(d->line, 1);
+            ASSERT_EQ(r.rows.size(), 2u);
+            EXPECT_EQ(r.rows[1].column(1), 170);
+        } else {
+            EXPECT_NE(find(diags, Diagnostic::Error, c.says), nullptr) << c.csv << all(diags).toStdString();
+        }
+    }
+}
+
+TEST(RouteCsv, AReadingColumnIsNoDataAndItsReadingsTravelWithTheRoute) {
+    Diagnostics diags;
+    const RouteRows r = read("停留所名,よみ,整理券番号,1,2\n"
+                             "白鳥台4丁目,しらとりだいよんちょうめ,1,0\n"
+                             "市役所前,,2,\" 250 \",0\n"
+                             "本町,ほんちょう,0,300,250\n",
+                             diags);
+    ASSERT_FALSE(diags.hasErrors()) << all(diags).toStdString();
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0].TicketNumber, 1);
+    // Spaces around a number count for nothing, quoted or not.
+    EXPECT_EQ(r.rows[1].column(1), 250);
+    EXPECT_EQ(r.rows[2].column(2), 250);
+    const Readings want{{QStringLiteral("白鳥台4丁目"), QStringLiteral("しらとりだいよんちょうめ")},
+                        {QStringLiteral("本町"), QStringLiteral("ほんちょう")}};
+    EXPECT_EQ(r.readings, want);
+    EXPECT_EQ(
+        readingsCsv(r.readings),
+        QByteArray("\xEF\xBB\xBF# 表記,よみ\r\n白鳥台4丁目,しらとりだいよんちょうめ\r\n本町,ほんちょう\r\n"));
+    EXPECT_EQ(readingsPath(QStringLiteral("routes/12.hy3")), QStringLiteral("routes/12yomi.csv"));
+}
+
+TEST(RouteCsv, MixedWidthNamesAreWarnedWithTheirStopAndFullWidthConverts) {
+    const QByteArray csv = "白鳥台4丁目,1,0\n\"市役所前,本庁舎\",2,170\nABC,0,200\nｶﾞｰﾃﾞﾝ前,0,0\n";
+    Diagnostics diags;
+    read(csv, diags);
+    EXPECT_FALSE(diags.hasErrors());
+    const Diagnostic* d = find(diags, Diagnostic::Warning, "\"白鳥台4丁目\" mixes half-width and full-width");
+    ASSERT_NE(d, nullptr) << all(diags).toStdString();
+    EXPECT_EQ(d->line, 1);
+    EXPECT_NE(find(diags, Diagnostic::Warning, "\"市役所前,本庁舎\" mixes"), nullptr);
+    // All half-width is no mix.
+    EXPECT_EQ(find(diags, Diagnostic::Warning, "\"ABC\""), nullptr);
+
+    Diagnostics converted;
+    RouteCsvOptions o;
+    o.fullWidth = true;
+    const RouteRows r = read(csv, converted, o);
+    EXPECT_EQ(converted.count(Diagnostic::Warning), 0) << all(converted).toStdString();
+    EXPECT_EQ(r.rows[0].Name, QStringLiteral("白鳥台４丁目"));
+    EXPECT_EQ(r.rows[1].Name, QStringLiteral("市役所前，本庁舎"));
+    EXPECT_EQ(r.rows[2].Name, QStringLiteral("ＡＢＣ"));
+    EXPECT_EQ(r.rows[3].Name, QStringLiteral("ガーデン前"));
+}
+
+TEST(RouteCsv, ANameWithALineBreakIsRefusedWithItsLine) {
+    Diagnostics diags;
+    read("中央駅前,1,0\n\"北\r\n口\",2,170\n", diags);
+    const Diagnostic* d = find(diags, Diagnostic::Error, "holds a line break");
+    ASSERT_NE(d, nullptr) << all(diags).toStdString();
+    EXPECT_EQ(d->line, 2);
 }

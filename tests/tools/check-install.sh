@@ -2,9 +2,11 @@
 # cmake --install into a temporary prefix, then look at what a user gets: the
 # program and the tool in bin/, the samples with the fare files made from them,
 # a valid desktop entry and the icon, and an installed tool that works there.
-# Then the installed program is started from its read-only place by a user who
-# cannot write there, quit through its confirmation, and must have saved its
-# settings in the user's configuration folder.
+# Then the installed program is started as its menu entry starts it, through
+# the launcher, from its read-only place by a user who cannot write there, on
+# a first start: route 1 must show its fares (the launcher gave it a copy of
+# the samples and a first settings file), and after the quit through its
+# confirmation the settings must be in the user's configuration folder.
 # Usage: check-install.sh BUILD_DIR MODEL_DESIGNATION SOUND_MODULE_RELDIR XCLOSE
 set -euo pipefail
 build=$1 model=$2 module_dir=$3 xclose=$4
@@ -19,6 +21,7 @@ need() { # need TEST PATH WHAT
 }
 need -x bin/"$model" "the program"
 need -x bin/hy3tool "the route-data tool"
+need -x bin/mirutasu "the launcher the menu entry starts"
 need -f bin/"$module_dir"/mirutasu-sound.so "the sound engine module, where the program looks for it"
 need -f share/applications/mirutasu.desktop "desktop entry"
 need -f share/icons/hicolor/scalable/apps/mirutasu.svg "icon"
@@ -40,7 +43,7 @@ if find "$prefix/$samples" -name 'CMakeLists.txt' -o -name '*.cmake' -o -name CM
 fi
 
 entry="$prefix/share/applications/mirutasu.desktop"
-grep -qx "Exec=$model" "$entry" || { echo "the desktop entry does not start $model"; fail=1; }
+grep -qx "Exec=mirutasu" "$entry" || { echo "the desktop entry does not start the launcher"; fail=1; }
 grep -qx 'Name\[ja\]=ミルタス運賃表示器シミュレーター' "$entry" || { echo "no Japanese name"; fail=1; }
 grep -q '^Name=' "$entry" || { echo "no English name"; fail=1; }
 if command -v desktop-file-validate >/dev/null; then
@@ -71,12 +74,28 @@ fi
 # dropped first: the install folder is then read-only to the program too.
 . "$(dirname "$0")/../e2e/harness.sh"
 start_xserver 150
-export XDG_CONFIG_HOME=$home/config HOME=$home
+export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data HOME=$home
 as_user=()
 [ "$(id -u)" != 0 ] || as_user=(setpriv --bounding-set=-dac_override,-dac_read_search,-fowner --)
-("${as_user[@]}" env QT_QPA_PLATFORM=xcb "$prefix/bin/$model") >"$home/log" 2>&1 & app=$!
+("${as_user[@]}" env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$prefix/bin/mirutasu") >"$home/log" 2>&1 & app=$!
 if wait_for_console; then
   sleep 0.5
+  # Route 1 from section 1 on the digit lists, then リセット: the panel must
+  # show the first stop's fares, not 「指定した系統のデータがありません」.
+  eval "$(xdotool getwindowgeometry --shell "$console")"
+  click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
+  click 66 67; click 66 67
+  click 123 67; click 123 67
+  click 70 103
+  sleep 5
+  if xdotool search --onlyvisible --name 'ミルタスDad4' >/dev/null 2>&1; then
+    echo "the first start of the installed program shows a message box at route 1"; fail=1
+    xdotool key Return; sleep 0.5
+  fi
+  import -window root "$home/shot.png"
+  lit=$(/usr/bin/convert "$home/shot.png" -crop 52x20+49+192 txt:- | grep -ci '#F8D272' || true)
+  [ "$lit" -gt 20 ] || { echo "route 1 shows no fare in cell 1 at the installed program's first start"; fail=1; }
+  [ -f "$XDG_DATA_HOME/$model/routes/1.hy3" ] || { echo "the launcher did not copy the samples into the user folder"; fail=1; }
   "$xclose" '集中操作盤'
   box=$(timeout 10 xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
   [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return

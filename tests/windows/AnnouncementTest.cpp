@@ -8,10 +8,12 @@ class Announcement : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         opt().Text2[1]->setText(fareDir);
+        opt().store();
         writeRoute("5", makeRoute(6));
         for (int i = 3; i <= 6; ++i)
             opt().txtSelectSound[static_cast<size_t>(i)]->setText(
                 makeSound(QStringLiteral("pre%1.wav").arg(i)));
+        opt().store();
     }
     QString makeSound(const QString& name) {
         const QString path = services->dir.filePath(name);
@@ -62,10 +64,31 @@ TEST_F(Announcement, GroupFollowsSpeechAndTheLoad) {
     EXPECT_EQ(program->tape().GetAnnounceCount(), 3);
 }
 
+TEST_F(Announcement, TheRoutesAndTheUsersReadingsReachTheVoiceAtTheReset) {
+    writeAnnouncements("5", "次は、桜橋です,0,0\r\n");
+    writeFile("5yomi.csv", QStringLiteral("\xFEFF桜橋,さくらはし\r\n").toUtf8());
+    writeFile("yomi.csv", platform::Cp932::encode(
+                              QStringLiteral("# 自分のよみ\r\n桜橋,オウキョウ\r\n緑町,みどりちょう\r\n")));
+    keypadReset("5", "1");
+    using Readings = std::vector<std::pair<QString, QString>>;
+    // The route's first: for the same text its reading wins.
+    EXPECT_EQ(services->speech.readings,
+              (Readings{{QStringLiteral("桜橋"), QStringLiteral("サクラハシ")},
+                        {QStringLiteral("桜橋"), QStringLiteral("オウキョウ")},
+                        {QStringLiteral("緑町"), QStringLiteral("ミドリチョウ")}}));
+    // Another route without its own file keeps only the user's names.
+    writeRoute("6", makeRoute(3));
+    keypadReset("6", "1");
+    EXPECT_EQ(services->speech.readings,
+              (Readings{{QStringLiteral("桜橋"), QStringLiteral("オウキョウ")},
+                        {QStringLiteral("緑町"), QStringLiteral("ミドリチョウ")}}));
+}
+
 TEST_F(Announcement, StepsSpeakWithTheirChimes) {
     writeAnnouncements("5", "次は、本町です,0,1\r\n\"ご乗車, ありがとうございます\",0,0\r\n三番目,0,4\r\n");
     keypadReset("5", "1");
     opt().Option2[3]->setValue(true); // the chime by each record's sound flag
+    opt().store();
     clearRecords();
     // 戻し right after the load speaks nothing and leaves the index at 1.
     ctl().cmdTapeBack_Click();
@@ -94,6 +117,7 @@ TEST_F(Announcement, AlwaysModeChimeIsForNextOnlyAndSyncWaits) {
     keypadReset("5", "1");
     opt().Option2[2]->setValue(true); // always the one sound before an announcement
     opt().Option7[0]->setValue(true); // synchronous
+    opt().store();
     clearRecords();
     ctl().cmdTapeNext_Click();
     ctl().cmdTapeNext_Click();
@@ -104,6 +128,7 @@ TEST_F(Announcement, AlwaysModeChimeIsForNextOnlyAndSyncWaits) {
                           QStringLiteral("play MFD-3010S3 from 0 wait")) != services->media.commands.end());
     opt().Option2[3]->setValue(true);
     opt().Option7[1]->setValue(true);
+    opt().store();
     clearRecords();
     ctl().cmdTapeNext_Click();
     EXPECT_EQ(chimes(), std::vector<QString>{QStringLiteral("S3:pre6.wav")});

@@ -61,6 +61,7 @@ class Backlight : public ProgramTest {
         opt().txtSelectPanel[0]->setText(off);
         opt().txtSelectPanel[1]->setText(on1);
         opt().txtSelectPanel[2]->setText(on2);
+        opt().store();
     }
     void press(int state) { ctl().Option4[static_cast<size_t>(state)]->button()->click(); }
     QColor labelColour() { return panel().lblSeiriNum[12]->palette().color(QPalette::WindowText); }
@@ -72,6 +73,7 @@ TEST_F(Backlight, AutomaticAssignmentShowsTheBuiltInPanelWhateverTheUserChose) {
     userPictures(red, red, red);
     opt().Option3[0]->setValue(true);
     opt().Command5[1]->setFaceColor(0x00FF00);
+    opt().store();
     for (int state : {1, 2, 0, 1}) {
         press(state);
         EXPECT_EQ(ctl().backlightState(), state);
@@ -84,6 +86,7 @@ TEST_F(Backlight, AutomaticAssignmentShowsTheBuiltInPanelWhateverTheUserChose) {
 TEST_F(Backlight, TheSampleFacesMakeOffAndOnLookDifferent) {
     userPictures(samples() + "day.jpg", samples() + "night.jpg", QString());
     opt().Option3[4]->setValue(true); // ON2 keeps the built-in panel
+    opt().store();
     press(1);
     const QImage night = panel().picture();
     press(0);
@@ -107,12 +110,14 @@ TEST_F(Backlight, AMissingUserPictureKeepsThePanelAndChangesOnlyTheColour) {
     press(0);
     const QImage shown = panel().picture();
     opt().Command5[1]->setFaceColor(0x0000FF);
+    opt().store();
     press(1);
     EXPECT_EQ(panel().picture(), shown);
     EXPECT_EQ(labelColour(), QColor(0xFF, 0, 0));
     EXPECT_TRUE(services->messages.shown.empty());
     // An empty path names no file either.
     opt().txtSelectPanel[1]->clear();
+    opt().store();
     press(1);
     EXPECT_TRUE(services->messages.shown.empty());
 }
@@ -143,6 +148,7 @@ TEST_F(Backlight, AnUnusablePictureIsReportedAndTheColourStillChanges) {
         const QImage before = panel().picture();
         services->messages.shown.clear();
         opt().Command5[1]->setFaceColor(0x112233);
+        opt().store();
         press(1);
         ASSERT_EQ(services->messages.shown.size(), 1u);
         const platform::MessageRequest& m = services->messages.shown[0];
@@ -202,6 +208,7 @@ TEST_F(Backlight, OkReappliesTheCurrentStateOnly) {
     userPictures(QString(), red, QString());
     opt().Option3[7]->setValue(true);
     opt().Option3[4]->setValue(true);
+    opt().store();
     EXPECT_EQ(panel().picture(), panel().imgRes[1]);
     opt().Command4_Click();
     EXPECT_EQ(panel().picture().pixel(5, 5), qRgb(0xFF, 0, 0));
@@ -242,6 +249,7 @@ TEST_F(Backlight, ALoadedFileRefreshesThePictureAndAnUnusableOneDoesNotStopTheLo
         SCOPED_TRACE(picture.toStdString());
         userPictures(picture, QString(), QString());
         opt().Text2[1]->setText(QStringLiteral("/announce"));
+        opt().store();
         program->ini().SaveSettings();
         program.reset();
         services->messages.shown.clear();

@@ -15,6 +15,7 @@ class BadAnnouncementFiles : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         opt().Text2[1]->setText(fareDir);
+        opt().store();
         writeRoute("2", makeRoute(6));
         writeRoute("30", makeRoute(4));
         writeFile("2tp.csv", "a,0,0\r\nb,0,0\r\n");

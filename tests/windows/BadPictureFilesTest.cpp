@@ -91,6 +91,7 @@ class BadPictureFiles : public ProgramTest {
         opt().Option3[7]->setValue(true);
         opt().Option3[2]->setValue(true);
         opt().txtSelectPanel[1]->setText(path);
+        opt().store();
     }
     void press(int state) { ctl().Option4[static_cast<size_t>(state)]->button()->click(); }
     QColor labelColour() { return panel().lblSeiriNum[7]->palette().color(QPalette::WindowText); }
@@ -124,6 +125,7 @@ TEST_F(BadPictureFiles, EachIsReportedAndThePanelKeepsItsPicture) {
         SCOPED_TRACE(c.what);
         userPictureOn1(put(QStringLiteral("bad.bmp"), c.bytes));
         opt().Command5[1]->setFaceColor(0x332211);
+        opt().store();
         services->messages.shown.clear();
         const long before = residentKb();
         press(1);
@@ -176,6 +178,7 @@ TEST_F(BadPictureFiles, NamesThatAreNotFilesLeaveThePanelSilently) {
         SCOPED_TRACE(path.toStdString());
         userPictureOn1(path);
         opt().Command5[1]->setFaceColor(0x010203);
+        opt().store();
         services->messages.shown.clear();
         press(1);
         EXPECT_TRUE(services->messages.shown.empty());

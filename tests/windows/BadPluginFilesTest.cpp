@@ -62,6 +62,7 @@ class BadPluginFiles : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         opt().chkUseSeiriPrev->setValue(1);
+        opt().store();
         good = services->dir.filePath(QStringLiteral("good.4SP"));
         bad = services->dir.filePath(QStringLiteral("bad.4SP"));
         put(good, sample());
@@ -84,6 +85,7 @@ class BadPluginFiles : public ProgramTest {
     void choose(const QString& p) {
         services->dialogs.fileAnswers.push_back(p);
         opt().Command1->click();
+        opt().store();
     }
     QStringList properties() {
         QStringList lines;
@@ -153,6 +155,7 @@ TEST_F(BadPluginFiles, OneSavedInTheSettingsLoadsNothingAtTheNextStart) {
         put(bad, d.bytes);
         opt().chkUseSeiriPrev->setValue(1);
         opt().txtSeiriPlgDir->setText(bad);
+        opt().store();
         program->ini().SaveSettings();
         program.reset();
         services->messages.shown.clear();

@@ -37,8 +37,10 @@ TEST_F(ConsolePreview, ToggleWidensTheConsoleAndNamesWhatItDoes) {
 TEST_F(ConsolePreview, EachStopDrawsItsTicketAndTheCopyTakesIt) {
     writeRoute("3", makeRoute(4));
     opt().chkUseSeiriPrev->setValue(1);
+    opt().store();
     ASSERT_NE(opt().SetPlgin(plugin("plain.4SP")), 0);
     opt().txtSeiriPlgDir->setText(plugin("plain.4SP"));
+    opt().store();
     keypadReset("3", "1");
     const QImage first = ctl().picSeirikenPrev->image();
     EXPECT_GT(inked(), 50); // the number, the stop name and the date
@@ -49,6 +51,7 @@ TEST_F(ConsolePreview, EachStopDrawsItsTicketAndTheCopyTakesIt) {
     EXPECT_EQ(services->desktop.copied[0], ctl().picSeirikenPrev->image());
     // Off: the preview is emptied at the next stop.
     opt().chkUseSeiriPrev->setValue(0);
+    opt().store();
     ctl().Command2_Click(1);
     EXPECT_EQ(inked(), 0);
 }

@@ -22,6 +22,7 @@ TEST_F(Console, SettingsButtonShowsTheOptionsModallyWithBothWindowsDisabled) {
         EXPECT_EQ(&d, &opt());
         opt().Check1->setValue(0);
         opt().Command4->click();
+        opt().store();
     };
     ctl().Command4->click();
     ASSERT_EQ(seen.size(), 1u);
@@ -40,6 +41,7 @@ TEST_F(Console, AConfirmedQuitClearsReleasesAndSavesLast) {
     keypadReset("3", "1");
     ASSERT_FALSE(stopName().isEmpty());
     opt().Text2[1]->setText(QStringLiteral("/tp"));
+    opt().store();
     int ended = 0;
     bool savedBeforeEnd = false;
     program->onEnd = [&] {

@@ -262,6 +262,7 @@ TEST_F(DesktopPolish, APluginThatBreaksInUseSaysSoOnce) {
     const QString path = resizedPlugin(220, 93);
     ASSERT_NE(opt().SetPlgin(path), 0);
     opt().txtSeiriPlgDir->setText(path);
+    opt().store();
     keypadReset("3", "1");
     QApplication::processEvents();
     ASSERT_TRUE(services->messages.shown.empty());

@@ -78,6 +78,7 @@ TEST_F(StopDisplay, InformationNumbersOverwriteInOrder) {
     opt().Check3[3]->setValue(1);
     opt().Combo4[4]->setListIndex(39); // data column 40 ...
     opt().Combo4[3]->setListIndex(29); // ... on cell 30
+    opt().store();
     for (int i = 0; i < 5; ++i)
         ctl().List2[i]->setListIndex(i < 3 ? 0 : i - 2);
     ctl().List3[2]->setListIndex(2);
@@ -88,6 +89,7 @@ TEST_F(StopDisplay, InformationNumbersOverwriteInOrder) {
     EXPECT_EQ(cell(30), QString::number(100 + 10 * (2 + 40)));
     opt().Check3[2]->setValue(0);
     opt().Check3[4]->setValue(1);
+    opt().store();
     ctl().Command2_Click(0);
     EXPECT_EQ(cell(1), QString()); // row 1 counted from zero: 0, blank under the default rule
     panel().Degit[1]->setZeroMode(1);
@@ -98,6 +100,7 @@ TEST_F(StopDisplay, InformationNumbersOverwriteInOrder) {
 TEST_F(StopDisplay, UnselectedInformationCellChangesNothingVisible) {
     opt().Check3[1]->setValue(1);
     opt().Combo4[1]->setListIndex(-1);
+    opt().store();
     load(makeRoute(4), "1");
     for (int c = 1; c <= 30; ++c)
         EXPECT_EQ(cell(c), QString::number(100 + 10 * (1 + c))) << c;
@@ -107,6 +110,7 @@ TEST_F(StopDisplay, UnselectedInformationCellChangesNothingVisible) {
 
 TEST_F(StopDisplay, FirstRowOfTheRouteNeverCarriesThePrefix) {
     opt().Combo6->setListIndex(2);
+    opt().store();
     panel().ChimeiCtl->setTsugiwaColor(0x0000FF); // apart from the name's colour
     load(makeRoute(5), "1");
     EXPECT_EQ(prefixDots(), 0);
@@ -118,6 +122,7 @@ TEST_F(StopDisplay, FirstRowOfTheRouteNeverCarriesThePrefix) {
     EXPECT_EQ(stopName(), QStringLiteral("停留所2"));
     EXPECT_GT(prefixDots(), 0);
     opt().Combo6->setListIndex(0);
+    opt().store();
     ctl().Command2_Click(1);
     EXPECT_EQ(prefixDots(), 0);
 }

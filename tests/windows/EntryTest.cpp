@@ -14,6 +14,7 @@ class Entry : public ProgramTest {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             sound[i] = f.fileName();
             opt().txtSelectSound[static_cast<size_t>(i)]->setText(sound[i]);
+            opt().store();
         }
         services->media.commands.clear();
     }

@@ -12,6 +12,7 @@ class FirstSettings : public ProgramTest {};
 
 TEST_F(FirstSettings, ToolsFirstStartIsTheProgramsFirstSave) {
     opt().Text2[0]->setText(QString()); // as a first start leaves it
+    opt().store();
     program->ini().SaveSettings();
     const QString path = model::settingsPath(services->dir.path(), QStringLiteral("MFD-3010"));
     const std::optional<model::SettingsFileContents> saved = model::readSettingsFile(path);

@@ -83,6 +83,9 @@ class InterruptedSave : public ::testing::Test {
     QStringList leftBeside() const {
         QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
         names.removeAll(QStringLiteral("MFD-3010.in4"));
+        // The lock a running copy holds on the file; a killed copy leaves it,
+        // and the next start takes it over.
+        names.removeAll(QStringLiteral(".MFD-3010.in4.lock"));
         return names;
     }
     void removeLeftBeside() {
@@ -192,13 +195,17 @@ TEST_F(InterruptedSave, AFullDiskOrAReadOnlyPlaceKeepsTheOldFileAndSaysSo) {
              "エラー Code:61\r\n内容:設定ファイルを最後まで書き込めませんでした（ディスクの空きが足りない"
              "可能性があります）。") +
              kept},
-        // The program's folder cannot be written: the settings go to the user's
-        // configuration folder instead, silently, and the file beside stays.
+        // The program's folder cannot be written, and the settings file lies
+        // there: the start read it there, so the quit saves there too, and
+        // says it could not; the file beside stays.
         {"the folder read-only",
          {QStringLiteral("--no-override")},
          mode(folder, 0555),
          mode(folder, 0755),
-         QString()},
+         QStringLiteral(
+             "エラー Code:75\r\n内容:設定ファイルを作れませんでした（フォルダーに書き込めない可能性が"
+             "あります）。") +
+             kept},
         {"the file read-only",
          {QStringLiteral("--no-override")},
          mode(file, 0444),

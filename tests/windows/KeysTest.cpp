@@ -63,6 +63,7 @@ TEST_F(Keys, EachKeyDoesWhatItsButtonDoesOnEitherWindow) {
                 program = std::make_unique<windows::Program>();
                 program->start();
                 opt().Text2[0]->setText(fareDir);
+                opt().store();
                 ctl().onOperatorInput = [this](const model::TripAction& a) { inputs.push_back(a); };
                 resetRoute3();
                 ctl().Command2_Click(1);

@@ -362,6 +362,7 @@ TEST_F(OptionsDialog, CheckBoxesGovernWhatTheyStandFor) {
     }
     // The count-from-zero box keeps its own state while disabled, and counts.
     EXPECT_EQ(o.Check3[4]->value(), 1);
+    o.store();
     EXPECT_TRUE(program->options().infoNumberCells().countFromZero);
 
     // The ticket preview's two frames.
@@ -548,4 +549,43 @@ TEST_F(OptionsDialog, ThePageLeftInFrontIsInFrontAtTheNextOpening) {
     ctl().Command4_Click();
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(services->desktop.leftOpen);
+}
+
+TEST_F(OptionsDialog, IsBuiltAtTheFirstSettingsClickAndShowsTheOptionsAsTheyStandUntilOk) {
+    // A start builds no dialog; the options are there all the same.
+    windows::Program& p = *program;
+    EXPECT_FALSE(p.frmOptionLoaded());
+    EXPECT_EQ(p.options().ticketNumberColour(1), 0x00C0FFC0u);
+    p.optionValues().dataFolder.FareDataFolder = QStringLiteral("/data/fares");
+    p.optionValues().chimei.NextPrefixMode = 2;
+
+    QString shownFolder;
+    int shownPrefix = -2;
+    services->desktop.whileModal = [&](QDialog& d) {
+        auto& o = static_cast<frmOption&>(d);
+        shownFolder = o.Text2[0]->text();
+        shownPrefix = o.Combo6->listIndex();
+        // A change is the dialog's own until "OK" writes it back.
+        o.Text2[0]->setText(QStringLiteral("/elsewhere"));
+        o.Combo6->setListIndex(0);
+        EXPECT_EQ(p.options().fareFolder(), QStringLiteral("/data/fares/"));
+        o.Command4_Click();
+    };
+    p.frmCtl()->Command4_Click();
+    EXPECT_TRUE(p.frmOptionLoaded());
+    EXPECT_EQ(shownFolder, QStringLiteral("/data/fares"));
+    EXPECT_EQ(shownPrefix, 2);
+    EXPECT_EQ(p.options().fareFolder(), QStringLiteral("/elsewhere/"));
+    EXPECT_EQ(p.options().prefixMode(), 0);
+    EXPECT_EQ(p.form1()->ChimeiCtl->TsugiwaMode(), 0);
+
+    // The next opening shows the value again, whatever the controls were left at.
+    p.optionValues().dataFolder.FareDataFolder = QStringLiteral("/third");
+    services->desktop.whileModal = [&](QDialog& d) {
+        auto& o = static_cast<frmOption&>(d);
+        shownFolder = o.Text2[0]->text();
+        o.Command4_Click();
+    };
+    p.frmCtl()->Command4_Click();
+    EXPECT_EQ(shownFolder, QStringLiteral("/third"));
 }

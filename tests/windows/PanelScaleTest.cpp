@@ -161,6 +161,7 @@ TEST_F(PanelScale, TheSettingsFileIsTheSameWhateverTheScaleAndOnTop) {
     program = std::make_unique<windows::Program>();
     program->start();
     opt().Text2[0]->setText(fareDir); // as the first program had it
+    opt().store();
     program->setPanelScale(3);
     program->setPanelOnTop(true);
     program->setReplayCountdown(true);

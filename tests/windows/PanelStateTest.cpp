@@ -130,6 +130,7 @@ TEST_F(PanelState, ClearWaitingDuringASynchronousChimeKeepsThePanelDark) {
     chime.close();
     opt().txtSelectSound[7]->setText(chime.fileName());
     opt().Option6[0]->setValue(true); // synchronous
+    opt().store();
     // The operator clicks 表示消去 while the chime plays; the click waits.
     struct Spy : platform::MediaControl {
         std::function<void(const QString&)> f;
@@ -229,6 +230,7 @@ TEST_F(PanelState, AnyOrderOfClicksOnTheToggleEndsInTheToggledState) {
 
 TEST_F(PanelState, SettingsRedrawTheNameByTheFirstRowRule) {
     opt().Combo6->setListIndex(2); // the prefix in the same size
+    opt().store();
     panel().ChimeiCtl->setTsugiwaColor(0x0000FF);
     auto prefixDots = [this] {
         const QImage& img = panel().ChimeiCtl->displayArea();

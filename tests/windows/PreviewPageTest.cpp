@@ -13,6 +13,7 @@ class PreviewPage : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         opt().chkUseSeiriPrev->setValue(1);
+        opt().store();
     }
     static QString plugin(const char* name) {
         return QStringLiteral(FIXTURES_DIR "/../../samples/plugins/") + name;
@@ -28,6 +29,7 @@ class PreviewPage : public ProgramTest {
 TEST_F(PreviewPage, APluginWithBarcodesListsTenPropertiesAndItsCompanies) {
     services->dialogs.fileAnswers.push_back(plugin("full.4SP"));
     opt().Command1->click();
+    opt().store();
     EXPECT_EQ(services->dialogs.lastTitle, QStringLiteral("プラグインの選択"));
     EXPECT_EQ(services->dialogs.lastFilter,
               QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + "*.4SP" + QChar(0) + QChar(0));
@@ -52,8 +54,10 @@ TEST_F(PreviewPage, APluginWithoutBarcodesListsSix) {
 
 TEST_F(PreviewPage, ItsButtonsWorkOnlyWhileThePreviewIsOn) {
     opt().chkUseSeiriPrev->setValue(0);
+    opt().store();
     services->dialogs.fileAnswers.push_back(plugin("full.4SP"));
     opt().Command1->click();
+    opt().store();
     EXPECT_TRUE(opt().txtSeiriPlgDir->text().isEmpty());
     EXPECT_EQ(services->dialogs.fileAnswers.size(), 1u);
 }
@@ -61,8 +65,10 @@ TEST_F(PreviewPage, ItsButtonsWorkOnlyWhileThePreviewIsOn) {
 TEST_F(PreviewPage, ANonPluginIsRefusedAndACancelChangesNothing) {
     services->dialogs.fileAnswers.push_back(plugin("full.4SP"));
     opt().Command1->click();
+    opt().store();
     const QStringList before = properties();
     opt().Command1->click(); // cancelled
+    opt().store();
     EXPECT_EQ(opt().txtSeiriPlgDir->text(), plugin("full.4SP"));
     EXPECT_EQ(ctl().Combo1->count(), 3);
     EXPECT_TRUE(services->messages.shown.empty());
@@ -70,6 +76,7 @@ TEST_F(PreviewPage, ANonPluginIsRefusedAndACancelChangesNothing) {
     writeFile("junk.4SP", "not a plugin");
     services->dialogs.fileAnswers.push_back(fareDir + "/junk.4SP");
     opt().Command1->click();
+    opt().store();
     ASSERT_EQ(services->messages.shown.size(), 1u);
     EXPECT_EQ(services->messages.shown[0].text,
               QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
@@ -85,6 +92,7 @@ TEST_F(PreviewPage, TheCrossClearsThePluginButNotTheConsole) {
     services->dialogs.fileAnswers.push_back(plugin("full.4SP"));
     opt().Command1->click();
     opt().Command11->click();
+    opt().store();
     EXPECT_TRUE(opt().txtSeiriPlgDir->text().isEmpty());
     EXPECT_EQ(opt().List1->count(), 0);
     EXPECT_TRUE(opt().txtPlginComment->toPlainText().isEmpty());
@@ -99,13 +107,16 @@ TEST_F(PreviewPage, TheFixedDateShowsTheYearAndTwoDigitMonthAndDay) {
     d.day = 7;
     services->dialogs.dateAnswers.push_back({1, d});
     opt().Command7->click();
+    opt().store();
     EXPECT_EQ(opt().Label10->text(), QStringLiteral("2009/03/07"));
     opt().Command7->click(); // cancelled
+    opt().store();
     EXPECT_EQ(opt().Label10->text(), QStringLiteral("2009/03/07"));
 }
 
 TEST_F(PreviewPage, TheSavedPluginIsLoadedAgainAtTheNextStart) {
     opt().txtSeiriPlgDir->setText(plugin("full.4SP"));
+    opt().store();
     program->ini().SaveSettings();
     program.reset();
     program = std::make_unique<windows::Program>();

@@ -24,7 +24,7 @@ class ProgramTest : public ::testing::Test {
         QDir().mkpath(fareDir);
         program = std::make_unique<windows::Program>();
         program->start();
-        opt().Text2[0]->setText(fareDir);
+        program->optionValues().dataFolder.FareDataFolder = fareDir;
         services->messages.shown.clear();
         services->media.commands.clear();
     }

@@ -81,6 +81,7 @@ TEST_F(Reset, MissingFileStillPlaysTheSoundAndReloadsAnnouncements) {
     chime.close();
     opt().txtSelectSound[0]->setText(chime.fileName());
     opt().Text2[1]->setText(services->dir.path());
+    opt().store();
     // The announcements of route 77 (typed with a leading zero) sit in the folder
     // named without a separator at its end.
     QFile announcements(services->dir.path() + "/77tp.csv");
@@ -104,6 +105,7 @@ TEST_F(Reset, FolderWithOrWithoutTrailingSeparatorAndEmptyFolder) {
     writeRoute("5", makeRoute(3));
     for (const QString& folder : {fareDir, fareDir + "/", fareDir + "\\"}) {
         opt().Text2[0]->setText(folder);
+        opt().store();
         keypadReset("5", "1");
         EXPECT_EQ(stopName(), QStringLiteral("停留所1")) << folder.toStdString();
     }
@@ -112,6 +114,7 @@ TEST_F(Reset, FolderWithOrWithoutTrailingSeparatorAndEmptyFolder) {
     const QString saved = QDir::currentPath();
     QDir::setCurrent(fareDir);
     opt().Text2[0]->setText(QString());
+    opt().store();
     writeRoute("6", makeRoute(2));
     keypadReset("6", "1");
     QDir::setCurrent(saved);
@@ -160,6 +163,7 @@ TEST_F(Reset, BadFilesGiveTheirMessagesAndKeepThePanel) {
     // A missing folder names itself.
     services->messages.shown.clear();
     opt().Text2[0]->setText(fareDir + "/nowhere");
+    opt().store();
     keypadReset("2", "1");
     EXPECT_EQ(messageTexts(), std::vector<QString>{QStringLiteral("パスが見つかりません。")});
 }
@@ -167,6 +171,7 @@ TEST_F(Reset, BadFilesGiveTheirMessagesAndKeepThePanel) {
 TEST_F(Reset, BannerAndLampTestDuringThePauseThenZeros) {
     writeRoute("8", makeRoute(5));
     opt().Combo6->setListIndex(1);
+    opt().store();
     panel().ChimeiCtl->setTsugiwaMode(1);
     QString nameDuringPause;
     std::vector<QString> cellsDuringPause;
@@ -197,6 +202,7 @@ TEST_F(Reset, TicketDateByMode) {
     EXPECT_EQ(ctl().TicketDate, "03-07-2026");
     opt().Option4[2]->setValue(true);
     opt().Label10->setText("2025/01/02");
+    opt().store();
     keypadReset("4", "1");
     EXPECT_EQ(ctl().TicketDate, "2025/01/02");
     // A refused reset keeps the date of the last good one.

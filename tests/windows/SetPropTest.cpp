@@ -14,6 +14,7 @@ TEST_F(SetProp, HiddenTicketNumbersStillGetTheirTextsAndColour) {
     opt().Check1->setValue(0);
     opt().Combo2->setListIndex(3);
     opt().Command5[0]->setFaceColor(0x0000FF);
+    opt().store();
     opt().Command4_Click();
     for (int c = 1; c <= 30; ++c)
         EXPECT_FALSE(panel().lblSeiriNum[static_cast<size_t>(c)]->isVisible()) << c;
@@ -21,6 +22,7 @@ TEST_F(SetProp, HiddenTicketNumbersStillGetTheirTextsAndColour) {
     EXPECT_EQ(panel().lblSeiriNum[30]->text(), QStringLiteral("３０"));
     EXPECT_EQ(labelColour(17), QColor(0xFF, 0, 0));
     opt().Check1->setValue(1);
+    opt().store();
     opt().Command4_Click();
     EXPECT_TRUE(panel().lblSeiriNum[30]->isVisible());
 }
@@ -28,8 +30,10 @@ TEST_F(SetProp, HiddenTicketNumbersStillGetTheirTextsAndColour) {
 TEST_F(SetProp, TheLabelColourFollowsTheBacklightStateOnTheConsole) {
     opt().Command5[1]->setFaceColor(0x00FF00);
     opt().Command5[2]->setFaceColor(0xFF0000);
+    opt().store();
     ctl().Option4[2]->setValue(true);
     opt().Command5[2]->setFaceColor(0x808000);
+    opt().store();
     // Only "OK" brings the changed colour of the current state.
     EXPECT_EQ(labelColour(1), QColor(0, 0, 0xFF));
     opt().Command4_Click();
@@ -55,6 +59,7 @@ TEST_F(SetProp, DigitAndStopNameOptionsReachTheirElements) {
     opt().Combo5->setListIndex(1);
     opt().Check4->setValue(2); // grayed: not bold
     opt().Check5->setValue(1);
+    opt().store();
     opt().Command4_Click();
     for (elements::M_Degit* d :
          {panel().Degit[1], panel().Degit[30], panel().TimeDegit[0], panel().TimeDegit[1]}) {

@@ -12,12 +12,17 @@
 //   settings_saver DIR loop TEXT_A TEXT_B
 //       saves with TEXT_A, prints "ready", then saves with TEXT_B, TEXT_A, ...
 //       until it is killed.
+//   settings_saver DIR session TEXT [--no-override]
+//       a whole run: starts, prints the start's messages and "started", waits
+//       for a line on its input (the test changes the folder meanwhile), then
+//       sets the fare folder to TEXT, quits as the operator's 「はい」 does and
+//       prints the quit's messages.
 //
 // The message boxes and the other seams are the tests' fakes; everything of
 // the settings file is the program's own.
 #include "Fakes.h"
 #include "windows/Program.h"
-#include "windows/frmOption.h"
+#include "windows/frmCtl.h"
 #include "windows/mdlIniIoEx.h"
 
 #include <QApplication>
@@ -127,16 +132,33 @@ int main(int argc, char** argv) {
     here.location = {args[1], QStringLiteral("MFD-3010")};
     platform::ServicesScope scope(here);
 
+    // A session's start already runs without root's rights.
+    if (args[2] == QLatin1String("session") && args.contains(QStringLiteral("--no-override"))) dropOverride();
     windows::Program program;
     program.start();
     printMessages(services);
     services.messages.shown.clear();
     auto save = [&](const QString& text) {
-        program.frmOption()->Text2[0]->setText(text);
+        program.optionValues().dataFolder.FareDataFolder = text;
         saving = true;
         program.ini().SaveSettings();
         saving = false;
     };
+
+    if (args[2] == QLatin1String("session")) {
+        std::printf("started\n");
+        std::fflush(stdout);
+        char line[64];
+        if (!std::fgets(line, sizeof line, stdin)) return 3;
+        program.optionValues().dataFolder.FareDataFolder = args[3];
+        bool ended = false;
+        program.onEnd = [&] { ended = true; };
+        program.frmCtl()->Form_QueryUnload();
+        printMessages(services);
+        std::printf(ended ? "ended\n" : "still running\n");
+        std::fflush(stdout);
+        return 0;
+    }
 
     if (args[2] == QLatin1String("loop") && args.size() >= 5) {
         save(args[3]);

@@ -41,7 +41,11 @@ class Settings : public ::testing::Test {
         program->onEnd = [this] { ++ended; };
         program->start();
     }
-    void save() { program->ini().SaveSettings(); }
+    // What the dialog shows is confirmed (its "OK" writes it back) before the save.
+    void save() {
+        if (program->frmOptionLoaded()) program->frmOption()->store();
+        program->ini().SaveSettings();
+    }
     QString path() const { return services->dir.path() + QStringLiteral("/MFD-3010.in4"); }
     QByteArray file() const {
         QFile f(path());
@@ -116,6 +120,7 @@ TEST_F(Settings, EveryTextEmptyGives428BytesAndTheSame280ByteTail) {
     save();
     const QByteArray withDate = file();
     opt().Label10->setText(QString());
+    opt().store();
     save();
     const QByteArray f = file();
     EXPECT_EQ(f.size(), 428);
@@ -294,6 +299,7 @@ TEST_F(Settings, AJapaneseFolderNameTakesTwoBytesACharacterAndComesBack) {
     start();
     const QString folder = QStringLiteral("/運賃/髙島～①");
     opt().Text2[0]->setText(folder);
+    opt().store();
     save();
     const QByteArray f = file();
     EXPECT_EQ(f.size(), 438 + 14);
@@ -317,6 +323,7 @@ TEST_F(Settings, AFailedSaveKeepsThePreviousFileAndSaysSo) {
     save();
     const QByteArray before = file();
     opt().Text2[0]->setText(QString(400, QChar(u'x')));
+    opt().store();
     {
         FileSizeLimit limit(100);
         save();
@@ -595,6 +602,7 @@ TEST_F(Settings, APositionOffEveryScreenKeepsTheWindowWhereStartUpPutIt) {
 TEST_F(Settings, TheFixedDateIsKeptAsItStands) {
     start();
     opt().Label10->setText(QStringLiteral("令和8年"));
+    opt().store();
     save();
     services->clock.current = services->clock.current.addDays(3);
     start();

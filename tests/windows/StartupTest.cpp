@@ -26,9 +26,9 @@ TEST(Startup, RunsItsStepsInOrderWithEachWindowCreatedOnce) {
                                                "MovePanel",      "MoveConsole",     "RoundOutline",
                                                "Repaint",        "LoadSettings"};
     EXPECT_EQ(steps, expected);
-    // The options dialog is created by the model defaults, not before.
-    EXPECT_FALSE(optionsLoaded[2]);
-    EXPECT_TRUE(optionsLoaded[3]);
+    // The options dialog is not built at start-up: it waits for the first 設定….
+    EXPECT_TRUE(std::none_of(optionsLoaded.begin(), optionsLoaded.end(), [](bool b) { return b; }));
+    EXPECT_FALSE(program.frmOptionLoaded());
     EXPECT_EQ(program.form1(), panel);
     EXPECT_EQ(program.frmCtl(), console);
     // The four channels are closed first thing.

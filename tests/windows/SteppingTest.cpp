@@ -26,6 +26,7 @@ class Stepping : public ProgramTest {
 TEST_F(Stepping, EndsOfTheRouteDoNothingAndPlayNothing) {
     writeRoute("3", makeRoute(3));
     opt().txtSelectSound[7]->setText(makeSound("step.wav"));
+    opt().store();
     keypadReset("3", "1");
     services->media.commands.clear();
     ctl().Command2_Click(0);
@@ -65,6 +66,7 @@ TEST_F(Stepping, ChimeChosenByColumnValue) {
     opt().txtSelectSound[7]->setText(makeSound("always.wav"));
     opt().Option2[1]->setValue(true);
     opt().Combo1->setListIndex(119);
+    opt().store();
     keypadReset("9", "1");
     struct Expect {
         QString file; // empty: silent
@@ -87,6 +89,7 @@ TEST_F(Stepping, AlwaysModeAndSynchronousPlay) {
     writeRoute("9", makeRoute(4));
     const QString always = makeSound("always.wav");
     opt().txtSelectSound[7]->setText(always);
+    opt().store();
     keypadReset("9", "1");
     services->media.commands.clear();
     ctl().Command2_Click(1);
@@ -95,6 +98,7 @@ TEST_F(Stepping, AlwaysModeAndSynchronousPlay) {
                                     "open \"" + always + "\" type waveaudio alias MFD-3010S2 wait",
                                     "stop MFD-3010S2", "play MFD-3010S2 from 0"}));
     opt().Option6[0]->setValue(true);
+    opt().store();
     services->media.commands.clear();
     // With synchronous play the panel changes only after the chime: the name is
     // still the old stop when the play command goes out.

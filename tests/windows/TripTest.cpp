@@ -41,8 +41,10 @@ class Trip : public ProgramTest {
     void configure() {
         opt().Text2[0]->setText(fareDir);
         opt().Text2[1]->setText(fareDir);
+        opt().store();
         for (int i : {0, 1, 3, 4, 5, 6, 7})
             opt().txtSelectSound[static_cast<size_t>(i)]->setText(sound(QStringLiteral("s%1.wav").arg(i)));
+        opt().store();
     }
     QString sound(const QString& name) {
         const QString path = services->dir.filePath(name);

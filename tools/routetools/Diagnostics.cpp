@@ -1,7 +1,5 @@
 #include "Diagnostics.h"
 
-#include <algorithm>
-
 namespace routetools {
 
 QString Diagnostic::text() const {
@@ -21,8 +19,7 @@ bool Diagnostics::hasErrors() const {
 }
 
 int Diagnostics::count(Diagnostic::Kind kind) const {
-    return static_cast<int>(
-        std::count_if(items_.begin(), items_.end(), [kind](const Diagnostic& d) { return d.kind == kind; }));
+    return static_cast<int>(counts_[kind]);
 }
 
 } // namespace routetools

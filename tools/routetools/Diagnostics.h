@@ -22,9 +22,18 @@ struct Diagnostic {
     QString text() const;
 };
 
+// The findings of one run. Only the first Limit are kept (a broken feed can
+// give millions, and memory must not grow with them); the rest are counted.
 class Diagnostics {
   public:
-    void add(Diagnostic d) { items_.push_back(std::move(d)); }
+    static constexpr size_t Limit = 100;
+    void add(Diagnostic d) {
+        ++counts_[d.kind];
+        if (items_.size() < Limit)
+            items_.push_back(std::move(d));
+        else
+            ++dropped_;
+    }
     void error(const QString& file, int line, int column, const QString& message) {
         add({Diagnostic::Error, file, line, column, message});
     }
@@ -37,9 +46,13 @@ class Diagnostics {
     bool hasErrors() const;
     int count(Diagnostic::Kind kind) const;
     const std::vector<Diagnostic>& items() const { return items_; }
+    // Findings counted and not kept.
+    size_t dropped() const { return dropped_; }
 
   private:
     std::vector<Diagnostic> items_;
+    size_t counts_[3] = {0, 0, 0};
+    size_t dropped_ = 0;
 };
 
 // A finding that ends the work at once: a file that cannot be read or written,

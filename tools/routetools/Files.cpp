@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include "Diagnostics.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,29 +11,30 @@
 namespace routetools {
 
 QByteArray readInput(const QString& path, qint64 maxBytes) {
-    const QFileInfo fi(path);
-    if (!fi.exists()) {
-        if (!fi.absoluteDir().exists()) throw DataError(path, 0, 0, QStringLiteral("no such folder"));
+    // The program's one reader: a pipe or a device is refused without
+    // waiting on it, and no more than maxBytes is ever read.
+    platform::OutsideFile f = platform::readOutsideFile(path, maxBytes);
+    switch (f.refusal) {
+    case platform::ReadRefusal::None:
+        return std::move(f.bytes);
+    case platform::ReadRefusal::NoFolder:
+        throw DataError(path, 0, 0, QStringLiteral("no such folder"));
+    case platform::ReadRefusal::Missing:
         throw DataError(path, 0, 0, QStringLiteral("no such file"));
-    }
-    if (fi.isDir()) throw DataError(path, 0, 0, QStringLiteral("this is a folder, not a file"));
-    // A pipe would wait for a writer and a device may never end.
-    if (!fi.isFile()) throw DataError(path, 0, 0, QStringLiteral("not a regular file"));
-    if (fi.size() > maxBytes)
+    case platform::ReadRefusal::NotAFile:
+        if (QFileInfo(path).isDir())
+            throw DataError(path, 0, 0, QStringLiteral("this is a folder, not a file"));
+        throw DataError(path, 0, 0, QStringLiteral("not a regular file"));
+    case platform::ReadRefusal::TooLarge:
         throw DataError(path, 0, 0,
                         QStringLiteral("%1 bytes: larger than any file of this kind (at most %2)")
-                            .arg(fi.size())
+                            .arg(f.size)
                             .arg(maxBytes));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DataError(path, 0, 0, QStringLiteral("cannot be read: %1").arg(f.errorString()));
-    QByteArray bytes = f.read(maxBytes + 1);
-    if (f.error() != QFileDevice::NoError)
-        throw DataError(path, 0, 0, QStringLiteral("cannot be read: %1").arg(f.errorString()));
-    if (bytes.size() > maxBytes)
-        throw DataError(path, 0, 0,
-                        QStringLiteral("larger than any file of this kind (at most %1 bytes)").arg(maxBytes));
-    return bytes;
+    case platform::ReadRefusal::CannotOpen:
+    case platform::ReadRefusal::CannotRead:
+        break;
+    }
+    throw DataError(path, 0, 0, QStringLiteral("cannot be read: %1").arg(f.why));
 }
 
 void writeOutput(const QString& path, const QByteArray& bytes) {

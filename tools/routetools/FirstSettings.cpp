@@ -1,5 +1,7 @@
 #include "FirstSettings.h"
 
+#include "model/OptionValues.h"
+
 namespace routetools {
 
 namespace {
@@ -10,40 +12,8 @@ constexpr int ConsoleTopPixels = 360;
 } // namespace
 
 model::SettingsRecords firstStartSettings(const QDate& today) {
-    using model::FlagClear;
-    using model::FlagSelected;
     model::SettingsRecords r;
-    r.panel.AutoTicketNumbers = 1;
-    r.panel.TicketNumberColor = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
-    r.panel.TicketNumberStyle = 0;
-    r.panel.TicketNumberZeroPad = 0;
-    r.panel.PanelAssignAutomatic = FlagSelected;
-    r.panel.PanelAssignIndividual = FlagClear;
-    for (model::PanelPictureSourceFlags& s : r.panel.PanelPictureSource)
-        s = {FlagSelected, FlagClear};
-    r.degit.DigitBackColor = 0x808080;
-    r.degit.DigitUnlitColor = 0x969696;
-    r.degit.DigitLitColor = 0x72D2F8;
-    r.chimei.StopNameBackColor = 0x808080;
-    r.chimei.StopNameForeColor = 0x00FFFF;
-    r.chimei.StopNameFontMode = -1;
-    r.chimei.NextPrefixMode = -1;
-    r.chimei.NextPrefixColor = 0x00FFFF;
-    r.chimei.NextPrefixFontMode = -1;
-    r.sound.StepSoundAlways = FlagSelected;
-    r.sound.StepSoundByColumn = FlagClear;
-    r.sound.StepSoundSync = FlagClear;
-    r.sound.StepSoundAsync = FlagSelected;
-    r.sound.StepSoundColumn = 0;
-    r.sound.PreAnnounceSoundAlways = FlagSelected;
-    r.sound.PreAnnounceSoundByFlag = FlagClear;
-    r.sound.PreAnnounceSoundSync = FlagSelected;
-    r.sound.PreAnnounceSoundAsync = FlagClear;
-    r.seiriken.UseTicketPreview = 0;
-    r.seiriken.TicketDatePerPrint = FlagSelected;
-    r.seiriken.TicketDateHeld = FlagClear;
-    r.seiriken.TicketDateFixed = FlagClear;
-    r.seiriken.TicketFixedDate = today.toString(QStringLiteral("yyyy/MM/dd"));
+    model::putOptions(model::firstStartOptions(today), r);
     // The console's scroll bars start at speed 1 and interval 0.
     r.ctrlData.ScrollSpeed = 1;
     r.ctrlData.ScrollInterval = 0;

@@ -3,6 +3,7 @@
 #include "Csv.h"
 #include "Files.h"
 #include "RouteCsv.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unistd.h>
 #include <zip.h>
 
 namespace routetools::gtfs {
@@ -21,15 +23,18 @@ namespace {
 
 class FolderFeed : public Feed {
   public:
-    explicit FolderFeed(const QString& path) : dir_(path) {}
+    FolderFeed(const QString& path, const QString& sub)
+        : dir_(sub.isEmpty() ? path : QDir(path).filePath(sub)), sub_(sub) {}
     bool has(const QString& name) const override { return QFileInfo(dir_.filePath(name)).isFile(); }
     QByteArray read(const QString& name) const override {
         return readInput(dir_.filePath(name), MaxFeedFileBytes);
     }
     QString where(const QString& name) const override { return QDir::cleanPath(dir_.path() + u'/' + name); }
+    QString subfolder() const override { return sub_; }
 
   private:
     QDir dir_;
+    QString sub_;
 };
 
 class ZipFeed : public Feed {
@@ -50,8 +55,14 @@ class ZipFeed : public Feed {
             else if (name.count(u'/') == 1)
                 nested.insert(base, {name, static_cast<zip_uint64_t>(i)});
         }
-        entries_ = top.contains(QStringLiteral("stops.txt")) || nested.isEmpty() ? top : nested;
+        const bool atTop = top.contains(QStringLiteral("stops.txt")) || nested.isEmpty();
+        entries_ = atTop ? top : nested;
+        if (!atTop && entries_.contains(QStringLiteral("stops.txt"))) {
+            const QString n = entries_.value(QStringLiteral("stops.txt")).name;
+            sub_ = n.left(n.indexOf(u'/'));
+        }
     }
+    QString subfolder() const override { return sub_; }
     ~ZipFeed() override { zip_discard(zip_); }
     bool has(const QString& name) const override { return entries_.contains(name); }
     QString where(const QString& name) const override {
@@ -102,6 +113,7 @@ class ZipFeed : public Feed {
         zip_uint64_t index = 0;
     };
     QString path_;
+    QString sub_;
     zip_t* zip_;
     QHash<QString, Entry> entries_; // by base name
 };
@@ -123,12 +135,14 @@ class Table {
 // Reads 'name' and hands every record after the header to 'each'. The
 // 'required' columns must be in the header.
 Table readTable(const Feed& feed, const QString& name, Encoding encoding, const QStringList& required,
-                const std::function<void(const Table&, const CsvRecord&)>& each) {
+                Diagnostics& diags, const std::function<void(const Table&, const CsvRecord&)>& each) {
     Table t;
     t.file = feed.where(name);
     if (!feed.has(name)) throw DataError(t.file, 0, 0, QStringLiteral("the feed has no %1").arg(name));
     const QByteArray bytes = feed.read(name);
     bool first = true;
+    qint64 mismatched = 0;
+    int lastMismatch = 0;
     CsvOptions options;
     options.encoding = encoding;
     readCsv(bytes, t.file, options, [&](const CsvRecord& r) {
@@ -143,9 +157,31 @@ Table readTable(const Feed& feed, const QString& name, Encoding encoding, const 
                                         .arg(col, name));
             return;
         }
+        // A row whose fields do not line up with the header cannot be read
+        // safely: its values would land in the wrong columns or be dropped.
+        if (r.fields.size() != t.header.size()) {
+            // The first such row is said; the rest, one cause, in one line at the end.
+            if (mismatched++ == 0)
+                diags.error(t.file, r.line, 0,
+                            QStringLiteral("the row has %1 fields and the header names %2 columns; the row "
+                                           "was left out")
+                                .arg(r.fields.size())
+                                .arg(t.header.size()));
+            else
+                lastMismatch = r.line;
+            return;
+        }
         each(t, r);
     });
     if (first) throw DataError(t.file, 0, 0, QStringLiteral("the file is empty (not even a header)"));
+    if (mismatched > 1)
+        diags.error(
+            t.file, 0, 0,
+            QStringLiteral("%1 more rows (up to line %2) do not have the header's %3 fields either and "
+                           "were left out; is the header complete?")
+                .arg(mismatched - 1)
+                .arg(lastMismatch)
+                .arg(t.header.size()));
     return t;
 }
 
@@ -203,7 +239,7 @@ std::optional<int> parseSequence(const QString& text) {
 void readStops(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
     const Table t = readTable(
         feed, QStringLiteral("stops.txt"), enc, {QStringLiteral("stop_id"), QStringLiteral("stop_name")},
-        [&](const Table& t, const CsvRecord& r) {
+        diags, [&](const Table& t, const CsvRecord& r) {
             const QString id = field(t, r, QStringLiteral("stop_id"));
             if (id.isEmpty()) {
                 diags.error(t.file, r.line, columnOf(t, QStringLiteral("stop_id")),
@@ -229,7 +265,7 @@ void readStops(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
 
 void readRoutes(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
     QSet<QString> seen;
-    readTable(feed, QStringLiteral("routes.txt"), enc, {QStringLiteral("route_id")},
+    readTable(feed, QStringLiteral("routes.txt"), enc, {QStringLiteral("route_id")}, diags,
               [&](const Table& t, const CsvRecord& r) {
                   const QString id = field(t, r, QStringLiteral("route_id"));
                   if (id.isEmpty() || seen.contains(id)) {
@@ -248,7 +284,7 @@ void readTrips(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
     QSet<QString> seen;
     const Table t = readTable(
         feed, QStringLiteral("trips.txt"), enc, {QStringLiteral("route_id"), QStringLiteral("trip_id")},
-        [&](const Table& t, const CsvRecord& r) {
+        diags, [&](const Table& t, const CsvRecord& r) {
             Trip trip;
             trip.id = field(t, r, QStringLiteral("trip_id"));
             trip.route = field(t, r, QStringLiteral("route_id"));
@@ -282,7 +318,7 @@ QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding e
     QHash<QString, std::vector<StopTime>> byTrip;
     const Table t = readTable(
         feed, QStringLiteral("stop_times.txt"), enc,
-        {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
+        {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")}, diags,
         [&](const Table& t, const CsvRecord& r) {
             const QString trip = field(t, r, QStringLiteral("trip_id"));
             if (!wanted.contains(trip)) return;
@@ -327,6 +363,15 @@ struct Rule {
     int line = 0;
 };
 
+// What the rules say for one pair of zones.
+struct Resolution {
+    std::optional<int> price; // by the conflict policy; nullopt when no rule applies
+    // When rules of the same rank give different prices: the cheapest and the
+    // dearest of them.
+    const Rule* low = nullptr;
+    const Rule* high = nullptr;
+};
+
 class FareRules {
   public:
     bool present = false;
@@ -334,66 +379,108 @@ class FareRules {
     QHash<QString, Fare> fares;
     std::vector<Rule> rules;
 
-    // The price from zone 'origin' to zone 'destination' on 'route': the rule
-    // that names the route wins over one that does not; then the one that names
-    // more of origin and destination. Two rules of the same rank with different
-    // prices are an error, reported once per zone pair.
-    std::optional<int> price(const QString& route, const QString& origin, const QString& destination,
-                             Diagnostics& diags) {
-        const QString key = origin + QChar(0) + destination;
-        if (cache_.contains(key)) return cache_.value(key);
-        if (!indexed_) index();
-        std::optional<int> best;
-        int bestRank = -1;
-        const Rule* bestRule = nullptr;
-        std::vector<const Rule*> candidates = byZones_.value(key);
-        candidates.insert(candidates.end(), open_.begin(), open_.end());
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const Rule* a, const Rule* b) { return a->line < b->line; });
-        for (const Rule* rule : candidates) {
-            const Rule& r = *rule;
+    // Only the rules that can apply to 'route' are looked at from here on. A rule
+    // that leaves origin_id or destination_id empty matches any zone there, also
+    // a stop without a zone.
+    void prepare(const QString& route, ConflictPolicy policy) {
+        policy_ = policy;
+        for (const Rule& r : rules) {
             if (!r.route.isEmpty() && r.route != route) continue;
-            if (!r.origin.isEmpty() && r.origin != origin) continue;
-            if (!r.destination.isEmpty() && r.destination != destination) continue;
             if (!fares.contains(r.fare)) continue; // reported when the rules were read
-            const int rank = (r.route.isEmpty() ? 0 : 4) + (r.origin.isEmpty() ? 0 : 1) +
-                             (r.destination.isEmpty() ? 0 : 1);
-            const int p = fares.value(r.fare).price;
-            if (rank > bestRank) {
-                bestRank = rank;
-                best = p;
-                bestRule = &r;
-            } else if (rank == bestRank && best && *best != p) {
-                diags.error(
-                    rulesFile, r.line, 0,
-                    QStringLiteral("this rule gives %1 yen from zone \"%2\" to zone \"%3\" and the rule on "
-                                   "line %4 gives %5 yen; make one of them more specific or remove it")
-                        .arg(p)
-                        .arg(origin, destination)
-                        .arg(bestRule->line)
-                        .arg(*best));
-            }
+            ++applying_;
+            if (!r.origin.isEmpty() || !r.destination.isEmpty()) namesZones_ = true;
+            if (!r.origin.isEmpty() && !r.destination.isEmpty())
+                byPair_[r.origin + QChar(0) + r.destination].push_back(&r);
+            else if (!r.origin.isEmpty())
+                byOrigin_[r.origin].push_back(&r);
+            else if (!r.destination.isEmpty())
+                byDestination_[r.destination].push_back(&r);
+            else
+                anyZone_.push_back(&r);
         }
-        cache_.insert(key, best);
-        return best;
+        // The rules that match every pair are resolved once, however many there are.
+        anyZoneBest_ = best(anyZone_);
     }
 
-  private:
-    // Rules by their origin and destination; those that leave either open are
-    // looked at for every pair.
-    void index() {
-        for (const Rule& r : rules) {
-            if (r.origin.isEmpty() || r.destination.isEmpty())
-                open_.push_back(&r);
-            else
-                byZones_[r.origin + QChar(0) + r.destination].push_back(&r);
+    // Whether any rule of the route names a zone (only then does a stop need one).
+    bool namesZones() const { return namesZones_; }
+    // How many rules can apply to the route.
+    int applying() const { return applying_; }
+
+    // The price from zone 'origin' to zone 'destination': a rule that names
+    // the route wins over one that does not; then the one that names more of
+    // origin and destination.
+    Resolution price(const QString& origin, const QString& destination) {
+        const QString key = origin + QChar(0) + destination;
+        const auto cached = cache_.constFind(key);
+        if (cached != cache_.constEnd()) return *cached;
+        std::vector<const Rule*> candidates;
+        if (!origin.isEmpty() && !destination.isEmpty()) {
+            const auto& v = byPair_.value(key);
+            candidates.insert(candidates.end(), v.begin(), v.end());
         }
-        indexed_ = true;
+        if (!origin.isEmpty()) {
+            const auto& v = byOrigin_.value(origin);
+            candidates.insert(candidates.end(), v.begin(), v.end());
+        }
+        if (!destination.isEmpty()) {
+            const auto& v = byDestination_.value(destination);
+            candidates.insert(candidates.end(), v.begin(), v.end());
+        }
+        candidates.insert(candidates.end(), anyZoneBest_.begin(), anyZoneBest_.end());
+        std::vector<const Rule*> top = best(candidates);
+        Resolution r;
+        if (!top.empty()) {
+            r.low = r.high = top.front();
+            for (const Rule* rule : top) {
+                if (priceOf(rule) < priceOf(r.low)) r.low = rule;
+                if (priceOf(rule) > priceOf(r.high)) r.high = rule;
+            }
+            r.price = priceOf(policy_ == ConflictPolicy::Highest ? r.high : r.low);
+            if (priceOf(r.low) == priceOf(r.high)) r.low = r.high = nullptr;
+        }
+        cache_.insert(key, r);
+        return r;
     }
-    bool indexed_ = false;
-    QHash<QString, std::vector<const Rule*>> byZones_;
-    std::vector<const Rule*> open_;
-    QHash<QString, std::optional<int>> cache_;
+
+    int priceOf(const Rule* r) const { return fares.value(r->fare).price; }
+
+  private:
+    static int rank(const Rule* r) {
+        return (r->route.isEmpty() ? 0 : 4) + (r->origin.isEmpty() ? 0 : 1) +
+               (r->destination.isEmpty() ? 0 : 1);
+    }
+    // Of the rules of the highest rank among 'rules': the cheapest and the
+    // dearest (the first in file order of each price), which is all a
+    // resolution needs, however many rules tie.
+    std::vector<const Rule*> best(const std::vector<const Rule*>& rules) const {
+        int top = -1;
+        for (const Rule* r : rules)
+            top = std::max(top, rank(r));
+        const Rule* low = nullptr;
+        const Rule* high = nullptr;
+        auto before = [&](const Rule* a, const Rule* b, bool lower) {
+            const int pa = priceOf(a), pb = priceOf(b);
+            if (pa != pb) return lower ? pa < pb : pa > pb;
+            return a->line < b->line;
+        };
+        for (const Rule* r : rules)
+            if (rank(r) == top) {
+                if (!low || before(r, low, true)) low = r;
+                if (!high || before(r, high, false)) high = r;
+            }
+        std::vector<const Rule*> out;
+        if (low) out.push_back(low);
+        if (high && high != low) out.push_back(high);
+        return out;
+    }
+
+    ConflictPolicy policy_ = ConflictPolicy::Refuse;
+    bool namesZones_ = false;
+    int applying_ = 0;
+    QHash<QString, std::vector<const Rule*>> byPair_, byOrigin_, byDestination_;
+    std::vector<const Rule*> anyZone_, anyZoneBest_;
+    QHash<QString, Resolution> cache_;
 };
 
 std::optional<int> parsePrice(const QString& text) {
@@ -422,29 +509,29 @@ FareRules readFares(const Feed& feed, Encoding enc, Diagnostics& diags) {
     fr.rulesFile = feed.where(QStringLiteral("fare_rules.txt"));
     if (!hasAttributes || !hasRules) return fr;
     fr.present = true;
-    readTable(feed, QStringLiteral("fare_attributes.txt"), enc,
-              {QStringLiteral("fare_id"), QStringLiteral("price")}, [&](const Table& t, const CsvRecord& r) {
-                  const QString id = field(t, r, QStringLiteral("fare_id"));
-                  const QString price = field(t, r, QStringLiteral("price"));
-                  const std::optional<int> p = parsePrice(price);
-                  if (!p) {
-                      diags.error(
-                          t.file, r.line, columnOf(t, QStringLiteral("price")),
-                          QStringLiteral("price \"%1\" of fare \"%2\" is not a whole number of yen from 0 "
-                                         "to 32767 (the fare file's 16 bits)")
-                              .arg(price, id));
-                      return;
-                  }
-                  if (fr.fares.contains(id)) {
-                      diags.error(t.file, r.line, columnOf(t, QStringLiteral("fare_id")),
-                                  QStringLiteral("fare_id \"%1\" is defined twice (first on line %2)")
-                                      .arg(id)
-                                      .arg(fr.fares.value(id).line));
-                      return;
-                  }
-                  fr.fares.insert(id, Fare{*p, r.line});
-              });
-    readTable(feed, QStringLiteral("fare_rules.txt"), enc, {QStringLiteral("fare_id")},
+    readTable(
+        feed, QStringLiteral("fare_attributes.txt"), enc,
+        {QStringLiteral("fare_id"), QStringLiteral("price")}, diags, [&](const Table& t, const CsvRecord& r) {
+            const QString id = field(t, r, QStringLiteral("fare_id"));
+            const QString price = field(t, r, QStringLiteral("price"));
+            const std::optional<int> p = parsePrice(price);
+            if (!p) {
+                diags.error(t.file, r.line, columnOf(t, QStringLiteral("price")),
+                            QStringLiteral("price \"%1\" of fare \"%2\" is not a whole number of yen from 0 "
+                                           "to 32767 (the fare file's 16 bits)")
+                                .arg(price, id));
+                return;
+            }
+            if (fr.fares.contains(id)) {
+                diags.error(t.file, r.line, columnOf(t, QStringLiteral("fare_id")),
+                            QStringLiteral("fare_id \"%1\" is defined twice (first on line %2)")
+                                .arg(id)
+                                .arg(fr.fares.value(id).line));
+                return;
+            }
+            fr.fares.insert(id, Fare{*p, r.line});
+        });
+    readTable(feed, QStringLiteral("fare_rules.txt"), enc, {QStringLiteral("fare_id")}, diags,
               [&](const Table& t, const CsvRecord& r) {
                   Rule rule{field(t, r, QStringLiteral("fare_id")), field(t, r, QStringLiteral("route_id")),
                             field(t, r, QStringLiteral("origin_id")),
@@ -461,6 +548,40 @@ FareRules readFares(const Feed& feed, Encoding enc, Diagnostics& diags) {
                   fr.rules.push_back(rule);
               });
     return fr;
+}
+
+// The kana readings (lang ja-Hrkt) of translations.txt, by the text they
+// read: GTFS-JP's own layout (trans_id, lang, translation: the text itself is
+// the key) or GTFS's (table_name, field_name, language, translation,
+// record_id, field_value).
+QHash<QString, QString> readReadings(const Feed& feed, const Feeds& f, Encoding enc, Diagnostics& diags) {
+    QHash<QString, QString> out;
+    if (!feed.has(QStringLiteral("translations.txt"))) return out;
+    readTable(feed, QStringLiteral("translations.txt"), enc, {QStringLiteral("translation")}, diags,
+              [&](const Table& t, const CsvRecord& r) {
+                  const QString reading = field(t, r, QStringLiteral("translation"));
+                  if (reading.isEmpty()) return;
+                  if (t.column(QStringLiteral("trans_id")) >= 0) {
+                      if (field(t, r, QStringLiteral("lang"))
+                              .compare(QLatin1String("ja-Hrkt"), Qt::CaseInsensitive))
+                          return;
+                      const QString written = field(t, r, QStringLiteral("trans_id"));
+                      if (!written.isEmpty()) out.insert(written, reading);
+                      return;
+                  }
+                  if (field(t, r, QStringLiteral("language"))
+                          .compare(QLatin1String("ja-Hrkt"), Qt::CaseInsensitive) ||
+                      field(t, r, QStringLiteral("table_name")) != QLatin1String("stops") ||
+                      field(t, r, QStringLiteral("field_name")) != QLatin1String("stop_name"))
+                      return;
+                  QString written = field(t, r, QStringLiteral("field_value"));
+                  if (written.isEmpty()) {
+                      const QString id = field(t, r, QStringLiteral("record_id"));
+                      if (f.stops.contains(id)) written = f.stops.value(id).name;
+                  }
+                  if (!written.isEmpty()) out.insert(written, reading);
+              });
+    return out;
 }
 
 std::vector<const Trip*> tripsOf(const Feeds& f, const QString& route, std::optional<int> direction) {
@@ -483,13 +604,43 @@ QString pickFirstTrip(const std::vector<const Trip*>& trips,
 
 } // namespace
 
+// The largest .zip feed opened: four times the largest file read from one.
+constexpr qint64 MaxFeedZipBytes = 4 * MaxFeedFileBytes;
+
 std::unique_ptr<Feed> Feed::open(const QString& path) {
     const QFileInfo fi(path);
-    if (fi.isDir()) return std::make_unique<FolderFeed>(path);
+    if (fi.isDir()) {
+        // A feed unpacked from a .zip often sits one folder down; that folder is
+        // taken when it is the only one that holds stops.txt.
+        QString sub;
+        if (!QFileInfo(QDir(path).filePath(QStringLiteral("stops.txt"))).isFile()) {
+            QStringList found;
+            for (const QString& d : QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+                if (QFileInfo(QDir(path).filePath(d + QStringLiteral("/stops.txt"))).isFile()) found << d;
+            if (found.size() > 1)
+                throw DataError(
+                    path, 0, 0,
+                    QStringLiteral("the folder holds no stops.txt and several folders that do (%1); "
+                                   "give the one to import")
+                        .arg(found.join(QStringLiteral(", "))));
+            if (found.size() == 1) sub = found.front();
+        }
+        return std::make_unique<FolderFeed>(path, sub);
+    }
     if (!fi.exists()) throw DataError(path, 0, 0, QStringLiteral("no such file or folder"));
     if (!fi.isFile()) throw DataError(path, 0, 0, QStringLiteral("not a folder or a .zip file"));
+    // Opened the one safe way (what is opened must be a regular file of a
+    // sane size), then handed to the zip reader, which owns it from here.
+    platform::OutsideFile refused;
+    const int fd = platform::openOutsideFile(path, MaxFeedZipBytes, refused);
+    if (fd < 0)
+        throw DataError(path, 0, 0,
+                        refused.refusal == platform::ReadRefusal::TooLarge
+                            ? QStringLiteral("larger than any feed (at most %1 bytes)").arg(MaxFeedZipBytes)
+                            : QStringLiteral("not a folder or a .zip file that can be read"));
     int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    zip_t* z = zip_fdopen(fd, ZIP_RDONLY, &err);
+    if (!z) ::close(fd);
     if (!z) {
         zip_error_t e;
         zip_error_init_with_code(&e, err);
@@ -668,6 +819,7 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     if (!stopsKnown) return out;
 
     FareRules fares = readFares(feed, options.encoding, diags);
+    fares.prepare(options.route, options.conflicts);
     auto missing = [&](const QString& file, int line, const QString& message) {
         if (options.allowMissing)
             diags.warning(file, line, 0, message + QStringLiteral("; written as 0"));
@@ -677,72 +829,179 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     if (!fares.present)
         missing(feed.where(QStringLiteral("fare_rules.txt")), 0,
                 QStringLiteral("the feed has no fares (fare_attributes.txt and fare_rules.txt)"));
-    for (int i = 0; i < n; ++i)
-        if (zone[static_cast<size_t>(i)].isEmpty() && fares.present)
-            missing(f.stopsFile, stop[static_cast<size_t>(i)]->line,
-                    QStringLiteral(
-                        "stop \"%1\" (%2, stop %3 of the trip) has no zone_id, so no fare to or from it "
-                        "can be found")
-                        .arg(stops[static_cast<size_t>(i)].stop, stop[static_cast<size_t>(i)]->name)
-                        .arg(i + 1));
+    // No rule for the route at all is one finding, not one per zone.
+    const bool noRule = fares.present && fares.applying() == 0;
+    if (noRule)
+        missing(fares.rulesFile, 0,
+                QStringLiteral("no rule of the file applies to route \"%1\" (a rule names the route or no "
+                               "route), so no fare of it is known")
+                    .arg(options.route));
+    auto at = [](auto& v, int i) -> auto& {
+        return v[static_cast<size_t>(i)];
+    };
+    auto label = [&](int i) {
+        return QStringLiteral("%1 (stop %2 of the trip)").arg(at(stop, i)->name).arg(i + 1);
+    };
+    // Where a loop route comes back to a zone after others: rules by zone cannot
+    // tell the visits apart. Neighbouring stops in one zone are one visit.
+    auto revisit = [&](const QString& z) -> QString {
+        std::vector<int> starts;
+        for (int i = 0; i < n; ++i)
+            if (at(zone, i) == z && (i == 0 || at(zone, i - 1) != z)) starts.push_back(i);
+        if (starts.size() < 2) return QString();
+        return QStringLiteral("the trip comes back to zone \"%1\" (at stops %2 and %3), and rules by zone "
+                              "cannot tell the visits apart; ")
+            .arg(z)
+            .arg(starts[0] + 1)
+            .arg(starts[1] + 1);
+    };
 
-    // fare[j][k]: from stop j to a later stop k.
+    // fare[j][k]: from stop j to a later stop k. Findings that repeat over many
+    // pairs are gathered and said once per cause.
+    struct Gathered {
+        int pairs = 0;
+        int from = 0, to = 0; // the first pair
+        const Rule* low = nullptr;
+        const Rule* high = nullptr;
+    };
+    std::map<QString, Gathered> noFare;    // by origin zone (empty: the stop has none)
+    std::map<QString, Gathered> conflicts; // by the two fare_ids
+    std::vector<QString> noFareOrder, conflictOrder;
     std::vector<std::vector<std::optional<int>>> fare(
         static_cast<size_t>(n), std::vector<std::optional<int>>(static_cast<size_t>(n)));
-    QSet<QString> reported;
-    for (int j = 0; j < n; ++j)
-        for (int k = j + 1; k < n; ++k) {
-            const QString& zj = zone[static_cast<size_t>(j)];
-            const QString& zk = zone[static_cast<size_t>(k)];
-            if (!fares.present || zj.isEmpty() || zk.isEmpty()) continue;
-            const std::optional<int> p = fares.price(options.route, zj, zk, diags);
-            fare[static_cast<size_t>(j)][static_cast<size_t>(k)] = p;
-            const QString key = zj + QChar(0) + zk;
-            if (!p && !reported.contains(key)) {
-                reported.insert(key);
-                missing(fares.rulesFile, 0,
-                        QStringLiteral(
-                            "no fare from zone \"%1\" to zone \"%2\" on route \"%3\" (first needed from "
-                            "%4, stop %5, to %6, stop %7)")
-                            .arg(zj, zk, options.route, stop[static_cast<size_t>(j)]->name)
-                            .arg(j + 1)
-                            .arg(stop[static_cast<size_t>(k)]->name)
-                            .arg(k + 1));
+    if (fares.present && !noRule)
+        for (int j = 0; j < n; ++j)
+            for (int k = j + 1; k < n; ++k) {
+                const Resolution r = fares.price(at(zone, j), at(zone, k));
+                at(fare, j)[static_cast<size_t>(k)] = r.price;
+                if (!r.price) {
+                    // By the stop without a zone when there is one, else by the origin zone.
+                    const int bare = at(zone, j).isEmpty() ? j : at(zone, k).isEmpty() ? k : -1;
+                    const QString key = bare >= 0 ? QStringLiteral("\1") + at(stops, bare).stop : at(zone, j);
+                    auto [it, added] = noFare.try_emplace(key, Gathered{0, j, k, nullptr, nullptr});
+                    if (added) noFareOrder.push_back(key);
+                    ++it->second.pairs;
+                } else if (r.low) {
+                    const QString key = r.low->fare + QChar(0) + r.high->fare;
+                    auto [it, added] = conflicts.try_emplace(key, Gathered{0, j, k, r.low, r.high});
+                    if (added) conflictOrder.push_back(key);
+                    ++it->second.pairs;
+                }
             }
-        }
-
-    // Ticket numbers: a boarding stop shares its predecessor's when both have
-    // the same fare to every stop after them.
-    std::vector<int> ticket(static_cast<size_t>(n), 0);
-    std::vector<int> firstStopOf{-1}; // ticket c -> its first stop
-    for (int j = 0; j + 1 < n; ++j) {
-        if (!stops[static_cast<size_t>(j)].pickup) continue;
-        bool share = j > 0 && ticket[static_cast<size_t>(j - 1)] > 0;
-        // A fare the feed does not give is not known to be the same as another.
-        for (int k = j + 1; share && k < n; ++k) {
-            const std::optional<int>& a = fare[static_cast<size_t>(j - 1)][static_cast<size_t>(k)];
-            const std::optional<int>& b = fare[static_cast<size_t>(j)][static_cast<size_t>(k)];
-            share = a && b && *a == *b;
-        }
-        if (share) {
-            ticket[static_cast<size_t>(j)] = ticket[static_cast<size_t>(j - 1)];
+    for (const QString& key : noFareOrder) {
+        const Gathered& g = noFare.at(key);
+        const int j = g.from, k = g.to;
+        const QString pairs = g.pairs == 1 ? QStringLiteral("1 boarding/alighting pair")
+                                           : QStringLiteral("%1 boarding/alighting pairs").arg(g.pairs);
+        const QString have = g.pairs == 1 ? QStringLiteral("has") : QStringLiteral("have");
+        const int bare = at(zone, j).isEmpty() ? j : at(zone, k).isEmpty() ? k : -1;
+        if (bare >= 0) {
+            // A stop needs a zone only because some rule of the route names zones.
+            missing(
+                f.stopsFile, at(stop, bare)->line,
+                QStringLiteral("stop \"%1\" (%2, stop %3 of the trip) has no zone_id and the route's rules "
+                               "name zones: %4 to or from it %5 no fare (first from %6 to %7)")
+                    .arg(at(stops, bare).stop, at(stop, bare)->name)
+                    .arg(bare + 1)
+                    .arg(pairs, have, label(j), label(k)));
         } else {
-            firstStopOf.push_back(j);
-            ticket[static_cast<size_t>(j)] = static_cast<int>(firstStopOf.size()) - 1;
+            missing(fares.rulesFile, 0,
+                    QStringLiteral("%1 from zone \"%2\" %3 no fare on route \"%4\" (first: no fare from zone "
+                                   "\"%2\" to zone \"%5\", from %6 to %7)")
+                        .arg(pairs, at(zone, j), have, options.route, at(zone, k), label(j), label(k)));
+        }
+    }
+    for (const QString& key : conflictOrder) {
+        const Gathered& g = conflicts.at(key);
+        const int j = g.from, k = g.to;
+        QString why = revisit(at(zone, j));
+        if (why.isEmpty() && at(zone, k) != at(zone, j)) why = revisit(at(zone, k));
+        const QString text =
+            QStringLiteral("the rule on line %1 gives %2 yen and the rule on line %3 gives %4 yen for %5 "
+                           "boarding/alighting pair%6 (first from %7, zone \"%8\", to %9, zone \"%10\"); %11")
+                .arg(g.low->line)
+                .arg(fares.priceOf(g.low))
+                .arg(g.high->line)
+                .arg(fares.priceOf(g.high))
+                .arg(g.pairs)
+                .arg(g.pairs == 1 ? "" : "s")
+                .arg(label(j), at(zone, j), label(k), at(zone, k), why);
+        switch (options.conflicts) {
+        case ConflictPolicy::Refuse:
+            diags.error(fares.rulesFile, g.high->line, 0,
+                        text + QStringLiteral("make one of them more specific or remove it, or choose with "
+                                              "--conflicts lowest|highest"));
+            break;
+        case ConflictPolicy::Lowest:
+            diags.warning(fares.rulesFile, g.low->line, 0,
+                          text + QStringLiteral("took the lower (--conflicts lowest)"));
+            break;
+        case ConflictPolicy::Highest:
+            diags.warning(fares.rulesFile, g.high->line, 0,
+                          text + QStringLiteral("took the higher (--conflicts highest)"));
+            break;
+        }
+    }
+
+    // Ticket numbers.
+    std::vector<int> ticket(static_cast<size_t>(n), 0);
+    std::vector<int> firstStopOf{-1}; // ticket c -> its first stop (-1: no stop issues it)
+    if (options.tickets == TicketScheme::PerStop) {
+        // The stop numbered n issues ticket n; a stop without boarding issues none.
+        int last = -1;
+        for (int j = 0; j + 1 < n; ++j)
+            if (at(stops, j).pickup) last = j;
+        if (last + 1 > 30) {
+            diags.error(
+                f.stopsFile, at(stop, last)->line, 0,
+                QStringLiteral("--tickets per-stop gives stop n ticket n, and %1 is a boarding stop: "
+                               "the display has 30 fare cells (the shared scheme needs fewer tickets)")
+                    .arg(label(last)));
+            return out;
+        }
+        for (int j = 0; j <= last; ++j) {
+            firstStopOf.push_back(at(stops, j).pickup ? j : -1);
+            if (at(stops, j).pickup) at(ticket, j) = j + 1;
+        }
+    } else {
+        // A boarding stop shares its predecessor's when both have the same fare
+        // to every stop after them.
+        for (int j = 0; j + 1 < n; ++j) {
+            if (!at(stops, j).pickup) continue;
+            bool share = j > 0 && at(ticket, j - 1) > 0;
+            // A fare the feed does not give is not known to be the same as another.
+            for (int k = j + 1; share && k < n; ++k) {
+                const std::optional<int>& a = at(fare, j - 1)[static_cast<size_t>(k)];
+                const std::optional<int>& b = at(fare, j)[static_cast<size_t>(k)];
+                share = a && b && *a == *b;
+            }
+            if (share) {
+                at(ticket, j) = at(ticket, j - 1);
+            } else {
+                firstStopOf.push_back(j);
+                at(ticket, j) = static_cast<int>(firstStopOf.size()) - 1;
+            }
         }
     }
     out.tickets = static_cast<int>(firstStopOf.size()) - 1;
     if (out.tickets > 30) {
         const int j = firstStopOf[31];
         diags.error(
-            f.stopsFile, stop[static_cast<size_t>(j)]->line, 0,
-            QStringLiteral("trip \"%1\" needs %2 ticket numbers and the display has 30 fare cells; ticket 31 "
-                           "would start at %3 (stop %4 of the trip)")
+            f.stopsFile, at(stop, j)->line, 0,
+            QStringLiteral("trip \"%1\" needs %2 ticket numbers and the display has 30 fare cells; ticket "
+                           "31 would start at %3")
                 .arg(out.trip)
                 .arg(out.tickets)
-                .arg(stop[static_cast<size_t>(j)]->name)
-                .arg(j + 1));
+                .arg(label(j)));
         return out;
+    }
+    // Section s fills the cells from s up, so it works when every passenger
+    // boarding from stop s on holds a ticket of s or more.
+    for (int s = 1; s <= std::min(30, n - 1); ++s) {
+        bool ok = true;
+        for (int j = s - 1; ok && j + 1 < n; ++j)
+            if (at(ticket, j) > 0 && at(ticket, j) < s) ok = false;
+        if (ok) out.sections.push_back(s);
     }
 
     // At the stop that issues a ticket, its cell shows the fare within the
@@ -750,16 +1009,16 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     // there pays at the least), else 0.
     std::vector<std::optional<int>> own(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j)
-        if (fares.present && !zone[static_cast<size_t>(j)].isEmpty())
-            own[static_cast<size_t>(j)] =
-                fares.price(options.route, zone[static_cast<size_t>(j)], zone[static_cast<size_t>(j)], diags);
+        if (fares.present) at(own, j) = fares.price(at(zone, j), at(zone, j)).price;
 
     for (int i = 0; i < n; ++i) {
         model::FareRow row;
-        row.Name = stop[static_cast<size_t>(i)]->name;
+        row.Name = options.fullWidth ? toFullWidth(stop[static_cast<size_t>(i)]->name)
+                                     : stop[static_cast<size_t>(i)]->name;
         row.TicketNumber = static_cast<int16_t>(ticket[static_cast<size_t>(i)]);
         for (int c = 1; c <= out.tickets; ++c) {
             const int from = firstStopOf[static_cast<size_t>(c)];
+            if (from < 0) continue;
             if (from < i)
                 row.Data[static_cast<size_t>(c - 1)] =
                     static_cast<int16_t>(fare[static_cast<size_t>(from)][static_cast<size_t>(i)].value_or(0));
@@ -770,7 +1029,53 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
         checkStopName(row.Name, f.stopsFile, stop[static_cast<size_t>(i)]->line, f.stopNameColumn, diags);
         out.rows.push_back(row);
     }
+
+    // The readings of whatever text of the feed's translations occurs in the
+    // route's names (a whole name, or a part such as 「番のりば」), sorted by that text.
+    // Readings are a help, not the route: a translations.txt the tool cannot
+    // use gives warnings and no readings, and the fare file is written all the same.
+    QHash<QString, QString> readings;
+    {
+        Diagnostics local;
+        try {
+            readings = readReadings(feed, f, options.encoding, local);
+        } catch (const DataError& e) {
+            local.add(e.diagnostic());
+        }
+        for (Diagnostic d : local.items()) {
+            if (d.kind == Diagnostic::Error) {
+                d.kind = Diagnostic::Warning;
+                d.message += QStringLiteral(" (its readings were not used)");
+            }
+            diags.add(std::move(d));
+        }
+    }
+    QStringList keys = readings.keys();
+    keys.sort();
+    for (const QString& written : keys) {
+        const QString w = options.fullWidth ? toFullWidth(written) : written;
+        if (std::any_of(out.rows.begin(), out.rows.end(),
+                        [&](const model::FareRow& r) { return r.Name.contains(w); }))
+            out.readings.emplace_back(w, readings.value(written));
+    }
     return out;
+}
+
+} // namespace routetools::gtfs
+
+namespace routetools::gtfs {
+
+QString ranges(const std::vector<int>& numbers) {
+    QStringList parts;
+    for (size_t i = 0; i < numbers.size();) {
+        size_t k = i;
+        while (k + 1 < numbers.size() && numbers[k + 1] == numbers[k] + 1)
+            ++k;
+        parts << (k == i ? QString::number(numbers[i])
+                         : QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[k]));
+        i = k + 1;
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace routetools::gtfs

@@ -23,7 +23,8 @@
 
 namespace routetools::gtfs {
 
-// The files of a feed, from a folder or from a .zip (at its top or inside one folder of it).
+// The files of a feed, from a folder or a .zip: at its top, or inside the one
+// folder of it that holds stops.txt.
 class Feed {
   public:
     // Throws DataError when 'path' is neither a folder nor a readable .zip.
@@ -34,6 +35,8 @@ class Feed {
     virtual QByteArray read(const QString& name) const = 0;
     // How messages name a file of the feed: "feed/stops.txt", "feed.zip/stops.txt".
     virtual QString where(const QString& name) const = 0;
+    // The folder inside the folder or .zip where the files were found; empty when at its top.
+    virtual QString subfolder() const = 0;
 };
 
 // Largest file of a feed that is read (stop_times.txt of a large operator is
@@ -58,6 +61,15 @@ struct ListedRoute {
 // cannot be read; other findings go to diags.
 std::vector<ListedRoute> listRoutes(const Feed& feed, Encoding encoding, Diagnostics& diags);
 
+// What to do when two fare rules of the same rank give a zone pair different prices.
+enum class ConflictPolicy { Refuse, Lowest, Highest };
+
+// How stops get ticket numbers. Shared: neighbouring boarding stops with the
+// same fares onwards share one (fewest tickets; the route can start only from
+// some sections). PerStop: the stop numbered n issues ticket n, as the unit's
+// own data does (every section up to 30 works; at most 30 boarding stops).
+enum class TicketScheme { Shared, PerStop };
+
 struct ImportOptions {
     QString route;
     std::optional<int> direction;
@@ -65,6 +77,10 @@ struct ImportOptions {
     // Missing fares and stops without a zone give warnings and fares of 0
     // instead of errors.
     bool allowMissing = false;
+    ConflictPolicy conflicts = ConflictPolicy::Refuse;
+    TicketScheme tickets = TicketScheme::Shared;
+    // Half-width letters, digits and signs in stop names become full-width.
+    bool fullWidth = false;
     Encoding encoding = Encoding::Auto;
 };
 
@@ -72,6 +88,13 @@ struct ImportedRoute {
     std::vector<model::FareRow> rows;
     QString trip;
     int tickets = 0;
+    // The sections (区間) the route can be reset to with every fare cell of the
+    // trip's passengers filled: section s works when no stop from s on issues a
+    // ticket below s.
+    std::vector<int> sections;
+    // The stops' readings in kana from translations.txt (表記, よみ), for the
+    // names of this route; empty when the feed gives none.
+    std::vector<std::pair<QString, QString>> readings;
     // For messages about the rows: where each stop is defined.
     QString stopsFile;
     std::vector<int> stopLines;
@@ -95,5 +118,8 @@ QString firstTrip(const std::vector<TripStart>& trips);
 
 // "7:05:00" and "25:10:00" (after midnight of the service day) in seconds; nullopt when not a time.
 std::optional<int> parseTime(const QString& text);
+
+// "1-5, 7, 9-12" for messages.
+QString ranges(const std::vector<int>& numbers);
 
 } // namespace routetools::gtfs

@@ -50,15 +50,72 @@ QString columnLetters(int column) {
     return s;
 }
 
+namespace {
+
+bool isHeader(const CsvRecord& r) {
+    // A title for the ticket number and at least one for a data column.
+    if (r.fields.size() < 3 || r.at(1).trimmed().isEmpty() || looksNumeric(r.at(1))) return false;
+    bool titled = false;
+    for (size_t i = 2; i < r.fields.size(); ++i)
+        titled = titled || !r.at(i).trimmed().isEmpty();
+    if (!titled) return false;
+    for (size_t i = 2; i < r.fields.size(); ++i) {
+        const QString t = r.at(i).trimmed();
+        if (looksNumeric(t) && t != QString::number(i - 1)) return false;
+    }
+    return true;
+}
+
+bool isReadingTitle(const QString& text) {
+    const QString t = text.trimmed();
+    return t == QStringLiteral("よみ") || t == QStringLiteral("読み") || t == QStringLiteral("ヨミ") ||
+           t.compare(QLatin1String("reading"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("yomi"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 RouteRows readRouteCsv(const QByteArray& bytes, const QString& file, const RouteCsvOptions& options,
                        Diagnostics& diags) {
     RouteRows out;
     CsvOptions csv;
     csv.encoding = options.encoding;
     csv.comments = true;
-    out.encoding = readCsv(bytes, file, csv, [&](const CsvRecord& record) {
+    bool first = true;
+    int readingColumn = -1; // 0-based, in the file
+    out.encoding = readCsv(bytes, file, csv, [&](const CsvRecord& original) {
+        const bool firstRecord = first;
+        first = false;
+        if (firstRecord) {
+            int titled = -1;
+            for (size_t i = 1; i < original.fields.size() && titled < 0; ++i)
+                if (isReadingTitle(original.at(i))) titled = static_cast<int>(i);
+            CsvRecord rest = original;
+            if (titled > 0) rest.fields.erase(rest.fields.begin() + titled);
+            if (isHeader(rest)) readingColumn = titled;
+        }
+        if (firstRecord && (readingColumn > 0 || isHeader(original))) {
+            out.headerLine = original.line;
+            diags.note(
+                file, original.line, 0,
+                readingColumn > 0
+                    ? QStringLiteral("this line is taken as the header (its number cells hold titles); "
+                                     "column %1 (%2) holds the readings")
+                          .arg(readingColumn + 1)
+                          .arg(columnLetters(readingColumn + 1))
+                    : QStringLiteral("this line is taken as the header (its number cells hold titles)"));
+            return;
+        }
+        // The readings column is no data column: the data columns are the others.
+        CsvRecord record = original;
+        QString reading;
+        if (readingColumn > 0 && readingColumn < static_cast<int>(record.fields.size())) {
+            reading = record.fields[static_cast<size_t>(readingColumn)].text.trimmed();
+            record.fields.erase(record.fields.begin() + readingColumn);
+        }
         model::FareRow row;
-        row.Name = record.at(0);
+        row.Name = options.fullWidth ? toFullWidth(record.at(0)) : record.at(0);
+        if (!reading.isEmpty() && !row.Name.isEmpty()) out.readings.emplace_back(row.Name, reading);
         if (record.fields.size() > 2 + DataColumns) {
             // Cells a spreadsheet pads with are no data; anything else past column 150 is.
             for (size_t i = 2 + DataColumns; i < record.fields.size(); ++i)
@@ -78,8 +135,11 @@ RouteRows readRouteCsv(const QByteArray& bytes, const QString& file, const Route
             const std::optional<int16_t> v = parseInt16(f.text);
             if (!v) {
                 const QString why =
-                    looksNumeric(f.text)
-                        ? QStringLiteral("is outside -32768..32767")
+                    looksNumeric(f.text) ? QStringLiteral("is outside -32768..32767")
+                    : firstRecord
+                        ? QStringLiteral("is not a number (write whole numbers with the digits 0-9, "
+                                         "no separators; a header row starts with #, or holds no "
+                                         "number but its columns' own)")
                         : QStringLiteral("is not a number (write whole numbers with the digits 0-9, "
                                          "no separators)");
                 diags.error(file, f.line, column,

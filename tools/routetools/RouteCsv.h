@@ -5,6 +5,7 @@
 // is a comment.
 #include "Csv.h"
 #include "Diagnostics.h"
+#include "Readings.h"
 #include "model/Hy3Format.h"
 
 #include <functional>
@@ -24,15 +25,25 @@ struct RouteCsvOptions {
     Encoding encoding = Encoding::Auto;
     // When set, a name the display can only show scrolling gets a warning.
     ScrollRule scrolls;
+    // Half-width letters, digits and signs in names become full-width.
+    bool fullWidth = false;
 };
 
 struct RouteRows {
     std::vector<model::FareRow> rows;
     std::vector<int> lines; // the CSV line of each row
     Encoding encoding = Encoding::Auto;
+    // The line of the header row taken as such (0: none), and the readings of
+    // its よみ column.
+    int headerLine = 0;
+    Readings readings;
 };
 
-// Reads a route CSV. Every finding goes to 'diags' (reading goes on after an
+// Reads a route CSV. A first row whose ticket-number cell is not a number and
+// whose data cells are each text or their own column's number
+// (「停留所名,整理券番号,1,2,3」, as a spreadsheet's title row has it) is a header
+// and no stop; a header cell 「よみ」 (or 読み, reading) marks a column of
+// readings, which is no data column. Every finding goes to 'diags' (reading goes on after an
 // error, so one run lists them all); the rows are only meant to be written
 // when diags has no error. Unreadable CSV throws DataError.
 RouteRows readRouteCsv(const QByteArray& bytes, const QString& file, const RouteCsvOptions& options,

@@ -142,6 +142,19 @@ qsizetype checkStopName(const QString& name, const QString& file, int line, int 
                 .arg(model::Hy3Format::MaxNameBytes));
         return bytes.size();
     }
+    if (name.contains(u'\n') || name.contains(u'\r')) {
+        diags.error(file, line, column,
+                    QStringLiteral("the stop name \"%1\" holds a line break; the display shows one line")
+                        .arg(QString(name).replace(u'\r', QString()).replace(u'\n', u' ')));
+        return 0;
+    }
+    if (mixesWidths(name))
+        diags.warning(
+            file, line, column,
+            QStringLiteral("the stop name \"%1\" mixes half-width and full-width characters; a real "
+                           "unit's data is full-width throughout (--full-width converts the "
+                           "half-width ones)")
+                .arg(name));
     const QString back = platform::Cp932::decode(bytes);
     if (back != name) {
         // Find the first character that changed, for the note.
@@ -155,6 +168,40 @@ qsizetype checkStopName(const QString& name, const QString& file, int line, int 
                     .arg(describeCharacter(name[i].unicode()), describeCharacter(back[i].unicode()), back));
     }
     return bytes.size();
+}
+
+bool isHalfWidth(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u <= 0x7E) || (u >= 0xFF61 && u <= 0xFF9F);
+}
+
+bool mixesWidths(const QString& name) {
+    bool half = false, full = false;
+    for (QChar c : name)
+        (isHalfWidth(c) ? half : full) = true;
+    return half && full;
+}
+
+QString toFullWidth(const QString& name) {
+    QString out;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i].unicode();
+        if (u == 0x20) {
+            out += QChar(0x3000);
+        } else if (u > 0x20 && u <= 0x7E) {
+            out += QChar(static_cast<char16_t>(u + 0xFEE0));
+        } else if (u >= 0xFF61 && u <= 0xFF9F) {
+            // A run of half-width katakana at once, so ﾞ and ﾟ join the letter before them.
+            qsizetype k = i;
+            while (k < name.size() && name[k].unicode() >= 0xFF61 && name[k].unicode() <= 0xFF9F)
+                ++k;
+            out += name.mid(i, k - i).normalized(QString::NormalizationForm_KC);
+            i = k - 1;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
 }
 
 } // namespace routetools

@@ -47,6 +47,18 @@ QString describeCharacter(char32_t codePoint);
 // 932 holds (an error naming the character), the name must fit the file's 16-bit
 // length (an error), and a character code page 932 stores as another one (〜 read
 // back as ～) gives a note. Returns the name's length in code page 932 bytes.
+// A name that mixes half-width and full-width characters gives a warning: the
+// unit's own data is full-width throughout.
 qsizetype checkStopName(const QString& name, const QString& file, int line, int column, Diagnostics& diags);
+
+// Half-width characters are the ones code page 932 stores in one byte: ASCII
+// and half-width katakana.
+bool isHalfWidth(QChar c);
+bool mixesWidths(const QString& name);
+
+// The name with ASCII letters, digits and signs made full-width (A → Ａ, 4 → ４,
+// "," → "，", a space → "　") and half-width katakana made full-width with their
+// sound marks joined (ｶﾞ → ガ).
+QString toFullWidth(const QString& name);
 
 } // namespace routetools

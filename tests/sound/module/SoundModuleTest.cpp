@@ -126,3 +126,38 @@ TEST(SoundModule, TheServicesGoBackWhenItEnds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SoundModule, ADamagedModuleFileMeansNoSpeechBeforeAnythingIsLoaded) {
+    QTemporaryDir dir;
+    QFile real(realModule);
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray whole = real.readAll();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool usable;
+    } cases[] = {
+        {"the real module", whole, true},
+        {"cut short", whole.left(whole.size() / 2), false},
+        {"cut after its header", whole.left(64), false},
+        {"not a library", QByteArray("not a library\n"), false},
+        {"empty", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("mirutasu-sound.so"));
+        sound_test::writeText(file, c.bytes);
+        TestServices services;
+        services.speech.isAvailable = false;
+        sound::SoundModule module({file}, QString());
+        EXPECT_TRUE(module.moduleFileExists());
+        EXPECT_EQ(module.moduleFileUsable(), c.usable);
+        // What the console's announcement group shows comes from here.
+        EXPECT_EQ(platform::speech().available(), c.usable);
+        EXPECT_FALSE(module.loaded());
+    }
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "windows/ControlNames.h"
+
+#include "windows/DigitList.h"
+#include "windows/Form1.h"
+#include "windows/frmCtl.h"
+#include "windows/frmOption.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace windows {
+
+QString controlName(const QString& name, int index) {
+    return index < 0 ? name : name + QStringLiteral("_") + QString::number(index);
+}
+
+QString captionOf(const QWidget* w) {
+    QString text;
+    if (auto* b = qobject_cast<const platform::ButtonControl*>(w))
+        text = b->button()->text();
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text();
+    else if (auto* f = qobject_cast<const platform::Frame*>(w))
+        text = f->caption();
+    else if (auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    return text.remove(QLatin1Char('\n')).trimmed();
+}
+
+void nameControl(QWidget* w, const QString& objectName, const QString& purpose) {
+    if (!w) return;
+    w->setObjectName(objectName);
+    const QString caption = purpose.isEmpty() ? captionOf(w) : purpose;
+    w->setAccessibleName(caption.isEmpty() ? objectName : caption);
+    // The drawn button inside a check box or option button is what is clicked.
+    if (auto* b = qobject_cast<platform::ButtonControl*>(w)) {
+        b->button()->setObjectName(objectName + QStringLiteral("_button"));
+        b->button()->setAccessibleName(w->accessibleName());
+    }
+}
+
+void nameConsoleControls(frmCtl& c) {
+    nameControl(&c, QStringLiteral("frmCtl"), QStringLiteral("集中操作盤"));
+    nameControls(c.Frame1, QStringLiteral("Frame1"), [](int i) {
+        return i == 0 ? QStringLiteral("系統設定（数字リスト）") : QStringLiteral("系統設定（テンキー）");
+    });
+    nameControl(c.Label5, QStringLiteral("Label5"));
+    nameControl(c.Label6, QStringLiteral("Label6"));
+    nameControl(c.Label7, QStringLiteral("Label7"));
+    nameControls(c.List2, QStringLiteral("List2"),
+                 [](int i) { return QStringLiteral("系統番号の%1桁目").arg(i + 1); });
+    nameControl(c.Picture1, QStringLiteral("Picture1"), QStringLiteral("系統と区間の区切り"));
+    nameControls(c.List3, QStringLiteral("List3"),
+                 [](int i) { return QStringLiteral("区間の%1桁目").arg(i + 1); });
+    nameControls(c.Command1, QStringLiteral("Command1"));
+    nameControl(c.Label9, QStringLiteral("Label9"), QStringLiteral("テンキーの入力先"));
+    nameControls(c.Label2, QStringLiteral("Label2"), [](int i) {
+        return i == 0   ? QStringLiteral("入力した系統")
+               : i == 1 ? QStringLiteral("-")
+                        : QStringLiteral("入力した区間");
+    });
+    nameControls(c.CommandButton1, QStringLiteral("CommandButton1"));
+    nameControl(c.Check1, QStringLiteral("Check1"));
+    nameControls(c.Command2, QStringLiteral("Command2"));
+    nameControl(c.grpM_Tape, QStringLiteral("grpM_Tape"));
+    nameControl(c.cmdTapeBack, QStringLiteral("cmdTapeBack"));
+    nameControl(c.cmdTapeNext, QStringLiteral("cmdTapeNext"));
+    nameControl(c.cmdTapeStop, QStringLiteral("cmdTapeStop"));
+    nameControl(c.cmdTapeSet, QStringLiteral("cmdTapeSet"));
+    nameControl(c.Frame2, QStringLiteral("Frame2"));
+    nameControls(c.Option4, QStringLiteral("Option4"));
+    nameControl(c.Frame6, QStringLiteral("Frame6"));
+    nameControls(c.Label3, QStringLiteral("Label3"));
+    nameControls(c.HScroll1, QStringLiteral("HScroll1"), [](int i) {
+        return i == 0 ? QStringLiteral("スクロール速度") : QStringLiteral("スクロール間隔");
+    });
+    nameControls(c.Label1, QStringLiteral("Label1"), [](int i) {
+        return i == 0 ? QStringLiteral("スクロール速度の値") : QStringLiteral("スクロール間隔の値");
+    });
+    nameControl(c.Check2, QStringLiteral("Check2"));
+    nameControl(c.Command4, QStringLiteral("Command4"));
+    nameControl(c.Command8, QStringLiteral("Command8"));
+    nameControl(c.Check4, QStringLiteral("Check4"));
+    nameControl(c.Label4, QStringLiteral("Label4"));
+    nameControl(c.picSeirikenPrev, QStringLiteral("picSeirikenPrev"), QStringLiteral("整理券プレビュー"));
+    nameControl(c.Combo1, QStringLiteral("Combo1"), QStringLiteral("社名"));
+}
+
+void nameOptionControls(frmOption& o) {
+    nameControl(&o, QStringLiteral("frmOption"), QStringLiteral("オプション"));
+    nameControls(o.Option1, QStringLiteral("Option1"));
+    nameControls(o.Frame1, QStringLiteral("Frame1"),
+                 [&o](int i) { return captionOf(o.Option1[static_cast<size_t>(i)]); });
+    nameControls(o.Label3, QStringLiteral("Label3"));
+    nameControls(o.Text2, QStringLiteral("Text2"),
+                 [&o](int i) { return captionOf(o.Label3[static_cast<size_t>(i)]); });
+    nameControls(o.Command3, QStringLiteral("Command3"));
+    nameControls(o.Command10, QStringLiteral("Command10"));
+
+    nameControl(o.Check1, QStringLiteral("Check1"));
+    nameControl(o.Frame3, QStringLiteral("Frame3"));
+    nameControl(o.Label15, QStringLiteral("Label15"));
+    nameControls(o.Label4, QStringLiteral("Label4"));
+    nameControls(o.colourCaptions, QStringLiteral("colourCaptions"));
+    nameControls(o.Command5, QStringLiteral("Command5"), [&o](int i) {
+        return QStringLiteral("整理券番号の文字色 ") + captionOf(o.colourCaptions[static_cast<size_t>(i)]);
+    });
+    nameControl(o.Combo2, QStringLiteral("Combo2"), QStringLiteral("整理券番号の表示スタイル"));
+    nameControl(o.Check2, QStringLiteral("Check2"));
+    nameControl(o.Frame4, QStringLiteral("Frame4"));
+    nameControls(o.Option3, QStringLiteral("Option3"));
+    nameControls(o.Frame6, QStringLiteral("Frame6"));
+    nameControls(o.txtSelectPanel, QStringLiteral("txtSelectPanel"), [&o](int i) {
+        return captionOf(o.Frame6[static_cast<size_t>(i)]) + QStringLiteral(" のパネル画像");
+    });
+    nameControls(o.Command6, QStringLiteral("Command6"), [&o](int i) {
+        return captionOf(o.Frame6[static_cast<size_t>(i)]) + QStringLiteral(" のパネル画像を選択");
+    });
+    nameControls(o.Label5, QStringLiteral("Label5"));
+    nameControl(o.Label12, QStringLiteral("Label12"));
+
+    nameControls(o.Frame5, QStringLiteral("Frame5"));
+    nameControls(o.digitCaptions, QStringLiteral("digitCaptions"));
+    nameControls(o.Command8, QStringLiteral("Command8"), [&o](int i) {
+        return QStringLiteral("数字の") + captionOf(o.digitCaptions[static_cast<size_t>(i)]);
+    });
+    nameControl(o.previewCaption, QStringLiteral("previewCaption"));
+    nameControl(o.M_Degit1, QStringLiteral("M_Degit1"), QStringLiteral("数字のプレビュー"));
+    nameControls(o.Check3, QStringLiteral("Check3"));
+    nameControls(o.Combo4, QStringLiteral("Combo4"), [&o](int i) {
+        return captionOf(o.Check3[static_cast<size_t>(i == 4 ? 3 : i)]) +
+               (i == 4 ? QStringLiteral("（列）") : QStringLiteral("（セル）"));
+    });
+    nameControl(o.Label7, QStringLiteral("Label7"));
+
+    nameControl(o.Frame11, QStringLiteral("Frame11"));
+    nameControl(o.Frame12, QStringLiteral("Frame12"));
+    nameControls(o.nameCaptions, QStringLiteral("nameCaptions"));
+    nameControls(o.Command9, QStringLiteral("Command9"), [&o](int i) {
+        static constexpr size_t caption[] = {0, 1, 4};
+        return captionOf(o.nameCaptions[caption[i]]);
+    });
+    nameControl(o.Combo3, QStringLiteral("Combo3"), QStringLiteral("停名のフォントオプション"));
+    nameControl(o.Check4, QStringLiteral("Check4"));
+    nameControl(o.Combo6, QStringLiteral("Combo6"), QStringLiteral("「次は」表示オプション"));
+    nameControl(o.Combo5, QStringLiteral("Combo5"), QStringLiteral("「次は」のフォントオプション"));
+    nameControl(o.Check5, QStringLiteral("Check5"));
+
+    nameControls(o.Label1, QStringLiteral("Label1"));
+    nameControls(o.txtSelectSound, QStringLiteral("txtSelectSound"),
+                 [](int i) { return QStringLiteral("サウンド %1").arg(i); });
+    nameControls(o.cmdSelectSound, QStringLiteral("cmdSelectSound"),
+                 [](int i) { return QStringLiteral("サウンド %1 を選択").arg(i); });
+    nameControls(o.Option5, QStringLiteral("Option5"));
+    nameControls(o.Frame2, QStringLiteral("Frame2"),
+                 [&o](int i) { return captionOf(o.Option5[static_cast<size_t>(i)]); });
+    nameControl(o.Frame8, QStringLiteral("Frame8"));
+    nameControl(o.Frame9, QStringLiteral("Frame9"));
+    nameControls(o.Option2, QStringLiteral("Option2"));
+    nameControls(o.Option6, QStringLiteral("Option6"));
+    nameControls(o.Option7, QStringLiteral("Option7"));
+    nameControl(o.Combo1, QStringLiteral("Combo1"), QStringLiteral("サウンドを決める列"));
+
+    nameControl(o.chkUseSeiriPrev, QStringLiteral("chkUseSeiriPrev"));
+    nameControl(o.Frame10, QStringLiteral("Frame10"));
+    nameControl(o.Label2, QStringLiteral("Label2"));
+    nameControl(o.txtSeiriPlgDir, QStringLiteral("txtSeiriPlgDir"), QStringLiteral("整理券プラグイン"));
+    nameControl(o.Command1, QStringLiteral("Command1"), QStringLiteral("プラグインの選択"));
+    nameControl(o.Command11, QStringLiteral("Command11"), QStringLiteral("プラグインの指定を解除"));
+    nameControl(o.Label11, QStringLiteral("Label11"));
+    nameControl(o.List1, QStringLiteral("List1"), QStringLiteral("プラグインの機能"));
+    nameControl(o.Label13, QStringLiteral("Label13"));
+    nameControl(o.txtPlginComment, QStringLiteral("txtPlginComment"), QStringLiteral("プラグインの説明"));
+    nameControl(o.Frame7, QStringLiteral("Frame7"));
+    nameControls(o.Option4, QStringLiteral("Option4"));
+    nameControl(o.Label14, QStringLiteral("Label14"));
+    nameControl(o.Label10, QStringLiteral("Label10"), QStringLiteral("固定する日付"));
+    nameControl(o.Command7, QStringLiteral("Command7"), QStringLiteral("日付の選択"));
+    nameControl(o.Command4, QStringLiteral("Command4"));
+}
+
+void namePanelControls(Form1& f) {
+    nameControl(&f, QStringLiteral("Form1"), QStringLiteral("運賃表示器"));
+    nameControls(f.Degit, QStringLiteral("Degit"), [](int i) {
+        return i == 0 ? QStringLiteral("運賃セルのひな型") : QStringLiteral("運賃セル %1").arg(i);
+    });
+    nameControls(f.lblSeiriNum, QStringLiteral("lblSeiriNum"), [](int i) {
+        return i == 0 ? QStringLiteral("整理券番号のひな型") : QStringLiteral("整理券番号 %1").arg(i);
+    });
+    nameControls(f.TimeDegit, QStringLiteral("TimeDegit"),
+                 [](int i) { return i == 0 ? QStringLiteral("時計（時）") : QStringLiteral("時計（分）"); });
+    nameControl(f.ChimeiCtl, QStringLiteral("ChimeiCtl"), QStringLiteral("停留所名"));
+}
+
+} // namespace windows
