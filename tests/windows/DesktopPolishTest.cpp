@@ -294,6 +294,19 @@ TEST_F(DesktopPolish, TheConsolesLatinTextsHaveTheConsolesOneTypeface) {
         EXPECT_EQ(QFontInfo(w->font()).family(), family) << w->objectName().toStdString();
 }
 
+TEST_F(DesktopPolish, TheDialogAsksForNoBoxesAndTheConsoleForItsCloseBoxOnly) {
+    const Qt::WindowFlags boxes = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                  Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    // Customised, so Qt adds none of its own.
+    EXPECT_TRUE(opt().windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(opt().windowFlags() & Qt::WindowTitleHint);
+    EXPECT_EQ(opt().windowFlags() & boxes, Qt::WindowFlags());
+    EXPECT_TRUE(ctl().windowFlags() & Qt::CustomizeWindowHint);
+    // (Qt gives a window with a close box its window menu.)
+    EXPECT_EQ(ctl().windowFlags() & boxes & ~Qt::WindowSystemMenuHint,
+              Qt::WindowFlags(Qt::WindowCloseButtonHint));
+}
+
 TEST_F(DesktopPolish, AMinimisedModalDialogComesBackWhenABlockedWindowIsActivated) {
     ctl().show();
     opt().setWindowModality(Qt::ApplicationModal);
