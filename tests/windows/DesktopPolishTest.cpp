@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -292,6 +295,33 @@ TEST_F(DesktopPolish, TheConsolesLatinTextsHaveTheConsolesOneTypeface) {
     for (QWidget* w : std::initializer_list<QWidget*>{ctl().Option4[0]->button(), ctl().Option4[1]->button(),
                                                       ctl().Check4->button(), ctl().Command4, ctl().Command8})
         EXPECT_EQ(QFontInfo(w->font()).family(), family) << w->objectName().toStdString();
+}
+
+TEST_F(DesktopPolish, AScrollThumbIsDarkerThanItsTrack) {
+    ctl().show();
+    auto* bar = ctl().HScroll1[0]->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
+    ASSERT_TRUE(thumb.isValid());
+    const QImage img = bar->grab().toImage();
+    // A point of the track away from the thumb.
+    const QPoint track = thumb.center().x() > groove.center().x()
+                             ? QPoint(groove.left() + 3, groove.center().y())
+                             : QPoint(groove.right() - 3, groove.center().y());
+    EXPECT_LT(qGray(img.pixel(thumb.center())) + 40, qGray(img.pixel(track)));
 }
 
 TEST_F(DesktopPolish, TheDialogAsksForNoBoxesAndTheConsoleForItsCloseBoxOnly) {
