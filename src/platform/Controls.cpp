@@ -585,7 +585,8 @@ class BlockedClickWatcher : public QObject, public QAbstractNativeEventFilter {
 
 void bringBackWhenBlocked(QWidget* dialog) {
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, dialog, [dialog](QWindow* focus) {
-        if (!focus || !inModalUse(dialog) || dialog->windowHandle() == focus) return;
+        // Only a hidden dialog: one in view keeps its own pickers and boxes in front.
+        if (!focus || !inModalUse(dialog) || dialog->windowHandle() == focus || !hidden(dialog)) return;
         bringBack(dialog);
     });
     new BlockedClickWatcher(dialog);

@@ -348,6 +348,15 @@ TEST_F(DesktopPolish, AMinimisedModalDialogComesBackWhenABlockedWindowIsActivate
     QApplication::processEvents();
     EXPECT_FALSE(opt().windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(opt().isVisible());
+    // A picker the dialog opens keeps the focus: the dialog in view stays behind it.
+    QWidget picker(&opt(), Qt::Dialog);
+    picker.setWindowModality(Qt::ApplicationModal);
+    picker.show();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &picker);
+    picker.hide();
     opt().hide();
 }
 
