@@ -173,6 +173,7 @@ bool TripRender::run() {
     if (!writer.open(temp.fileName(), *format, size, o_.fps, &why)) return failed(why);
 
     const double frameMs = 1000.0 / o_.fps;
+    media.setWaitStepMs(frameMs);
     const double plannedEndMs = static_cast<double>(trip.lengthMs()) + TailMs;
     int framesDone = 0;
     int64_t audioDone = 0;

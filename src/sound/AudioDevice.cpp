@@ -533,7 +533,8 @@ bool AudioDevice::play(int channel, const Sound& s) {
     return Mix_PlayChannel(channel, s.chunk_, 0) == channel;
 }
 
-void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<void()>& tick) {
+void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<void()>& tick,
+                            const std::function<bool()>& wanted) {
     const Uint64 start = SDL_GetTicks64();
     if (!play(channel, s)) return;
     // A sound still being made is waited for as it plays; its length is known once it is made.
@@ -542,8 +543,12 @@ void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<voi
         // A stalled device must not hang the program: give up well past the sound's length.
         return start + static_cast<Uint64>(std::ceil(ms)) + 2000 + 4 * static_cast<Uint64>(bufferMs());
     };
-    while (playing(channel) && SDL_GetTicks64() < limitOf()) {
+    auto stillWanted = [&] {
         if (tick) tick();
+        return !wanted || wanted();
+    };
+    while (playing(channel) && SDL_GetTicks64() < limitOf()) {
+        if (!stillWanted()) return;
         SDL_Delay(2);
     }
     const auto length = static_cast<Uint64>(std::ceil(s.durationMs()));
@@ -556,7 +561,7 @@ void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<voi
             SDL_Delay(static_cast<Uint32>(end - now));
             break;
         }
-        tick();
+        if (!stillWanted()) return;
         SDL_Delay(static_cast<Uint32>(std::min<Uint64>(2, end - now)));
     }
     halt(channel);

@@ -170,6 +170,8 @@ class frmCtl : public QWidget {
     QString keypadRoute_, keypadSection_;
     void buildEntryFrames();
     void buildRightSide();
+    // The handlers of every control, beside the builders that place them.
+    void connectHandlers();
     Program& program_;
     int front_ = 0;
     CornerKeeper corner_;

@@ -23,8 +23,8 @@ using namespace testing_support;
 namespace {
 
 // A 200 ms square wave at 1 kHz, loud: 16-bit mono at 44.1 kHz.
-QByteArray chimeWave() {
-    const int rate = 44100, frames = rate / 5;
+QByteArray chimeWave(int ms = 200) {
+    const int rate = 44100, frames = rate * ms / 1000;
     QByteArray data;
     for (int i = 0; i < frames; ++i) {
         const int16_t v = (i / 22) % 2 ? 20000 : -20000;
@@ -59,13 +59,17 @@ class Render : public ::testing::Test {
         fare.close();
         QFile chime(dir + QStringLiteral("/step.wav"));
         ASSERT_TRUE(chime.open(QIODevice::WriteOnly));
-        chime.write(chimeWave());
+        chime.write(chimeWave(syncChime ? 1500 : 200));
         chime.close();
         model::SettingsRecords r = routetools::firstStartSettings(QDate(2026, 12, 20));
         routetools::SettingsChoices c;
         c.fareFolder = dir + QStringLiteral("/fares");
         c.sounds[7] = dir + QStringLiteral("/step.wav");
         routetools::applyChoices(c, r);
+        if (syncChime) {
+            r.sound.StepSoundSync = model::FlagSelected;
+            r.sound.StepSoundAsync = model::FlagClear;
+        }
         QFile settings(model::settingsPath(dir, QStringLiteral("MFD-3010")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write(model::encode(r));
@@ -73,7 +77,8 @@ class Render : public ::testing::Test {
         // The reset at 0, its lamp test until 3 s; a step with its chime at 4 s.
         QFile trip(dir + QStringLiteral("/trip.txt"));
         ASSERT_TRUE(trip.open(QIODevice::WriteOnly));
-        trip.write("00:00.000  reset 7 1\n00:04.000  forward\n");
+        trip.write(syncChime ? "00:00.000  reset 7 1\n00:04.000  forward\n00:07.000  back\n"
+                             : "00:00.000  reset 7 1\n00:04.000  forward\n");
         trip.close();
     }
 
@@ -138,6 +143,7 @@ class Render : public ::testing::Test {
     }
 
     bool longFirstName = false;
+    bool syncChime = false; // the step's chime 1.5 s long and synchronous
     TestServices services;
     QString dir;
     QString message;
@@ -262,6 +268,46 @@ TEST_F(RenderScrolling, ALongNameScrollsFrameByFrameAndTheNextStepStillComesOnTi
     // The step at 4 s ended the scroll: the second stop's short name shows, at rest.
     EXPECT_LT(differing(c, frameAt(out, 4.9).copy(name)), 0.001);
     EXPECT_GT(differing(a, c), 0.01);
+}
+
+TEST_F(RenderScrolling, ATripThatEndsWhileANameScrollsEndsTheVideoOnTime) {
+    QFile trip(dir + QStringLiteral("/trip.txt"));
+    ASSERT_TRUE(trip.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    trip.write("00:00.000  reset 7 1\n00:03.500  latenight on\n");
+    trip.close();
+    const QString out = dir + QStringLiteral("/trip.mp4");
+    ASSERT_TRUE(render(out)) << message.toStdString();
+    EXPECT_NEAR(probe(out, QStringLiteral("format=duration")).toDouble(), 4.5, 0.06);
+}
+
+class RenderSyncChime : public Render {
+  protected:
+    void SetUp() override {
+        longFirstName = true;
+        syncChime = true;
+        Render::SetUp();
+    }
+};
+
+TEST_F(RenderSyncChime, TheNameScrollsThroughASynchronousChimeOnlyWithTheViewPreference) {
+    const QRect name(122, 24, 432, 56);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "同期再生中もスクロールする" : "held during the chime");
+        QFile view(dir + QStringLiteral("/MFD-3010.view"));
+        ASSERT_TRUE(view.open(QIODevice::WriteOnly));
+        view.write(on ? "scroll-during-sync-play=1\n" : "scroll-during-sync-play=0\n");
+        view.close();
+        const QString out = dir + (on ? QStringLiteral("/on.mp4") : QStringLiteral("/off.mp4"));
+        ASSERT_TRUE(render(out)) << message.toStdString();
+        // The chime plays from 4 s to 5.5 s, the first stop's long name still shown.
+        const double moved = differing(frameAt(out, 4.1).copy(name), frameAt(out, 5.4).copy(name));
+        if (on)
+            EXPECT_GT(moved, 0.003);
+        else
+            EXPECT_LT(moved, 0.0005);
+        // After it the second stop shows in both.
+        EXPECT_GT(differing(frameAt(out, 5.4).copy(name), frameAt(out, 6.0).copy(name)), 0.01);
+    }
 }
 
 TEST_F(Render, NamesThatCannotHoldTheVideoAreRefusedBeforeAnythingIsWritten) {

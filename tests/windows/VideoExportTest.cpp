@@ -92,3 +92,21 @@ TEST_F(VideoExportTest, TheConsolesMenuOffersItWhileNoRenderRuns) {
 }
 
 } // namespace
+
+TEST_F(VideoExportTest, TheMenuAsksForTheTripAndThenWhereTheVideoGoes) {
+    windows::VideoExport& e = program->videoExport();
+    // No name to save under: nothing starts.
+    services->dialogs.fileAnswers.push_back(trip());
+    e.choose();
+    EXPECT_EQ(services->dialogs.lastTitle, QStringLiteral("動画の保存先"));
+    EXPECT_FALSE(e.running());
+    // Both answered: the render runs into the chosen file, and a cancel leaves none.
+    const QString out = services->dir.path() + QStringLiteral("/chosen.mp4");
+    services->dialogs.fileAnswers.push_back(trip());
+    services->dialogs.saveAnswers.push_back(out);
+    e.choose();
+    ASSERT_TRUE(e.running());
+    e.cancel();
+    ASSERT_TRUE(waitUntilDone(e));
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
