@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -52,16 +54,73 @@ void BM_OpenMidi(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMidi)->Unit(benchmark::kMillisecond);
 
-void BM_TextToFirstAudio(benchmark::State& state) {
+// About 350 characters: the longest announcements a route has.
+const QString LongAnnouncement = QStringLiteral(
+    "ご乗車ありがとうございます。このバスは、市民病院経由、北の森温泉郷行きです。次は、本町一丁目です。"
+    "お降りの方は、お近くの降車ボタンでお知らせください。運賃は後払いです。整理券をお取りください。"
+    "バスが完全に停まってから、席をお立ちください。走行中は大変危険ですので、席をお立ちにならないでください。"
+    "優先席付近では、携帯電話の電源をお切りください。お年寄りや体の不自由な方に、席をお譲りください。"
+    "両替は、停車中にお願いいたします。千円札の両替ができます。五千円札、一万円札の両替はできません。"
+    "ICカードをご利用の方は、降りるときに、カード読み取り機にタッチしてください。お忘れ物のないよう、"
+    "ご注意ください。この先、揺れますのでご注意ください。発車します。次は、"
+    "本日もご利用いただき、ありがとうございました。");
+
+// From the speak to the first sound the channel can play: the reading on the
+// interface thread, then the voice's first piece made and converted on the
+// worker. The speak itself returns before that (see the counter "speak_ms").
+void textToFirstAudio(benchmark::State& state, const QString& text) {
     sound::AudioDevice device;
     sound::SpeechEngine engine(&device);
     engine.speak(QStringLiteral("次は")); // dictionary and voice loaded
+    engine.stop();
+    double speakMs = 0;
     for (auto _ : state) {
-        engine.speak(Announcement);
+        const auto start = std::chrono::steady_clock::now();
+        engine.speak(text);
+        speakMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        while (engine.framesMade() == 0)
+            std::this_thread::yield();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         engine.stop();
     }
+    state.counters["characters"] = static_cast<double>(text.size());
+    state.counters["speak_ms"] = benchmark::Counter(speakMs / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_TextToFirstAudio)->Unit(benchmark::kMillisecond);
+
+void BM_TextToFirstAudio(benchmark::State& state) {
+    textToFirstAudio(state, Announcement);
+}
+BENCHMARK(BM_TextToFirstAudio)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TextToFirstAudio350(benchmark::State& state) {
+    textToFirstAudio(state, LongAnnouncement);
+}
+BENCHMARK(BM_TextToFirstAudio350)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole of a long announcement made, for comparison: what the interface
+// thread used to wait for before the first sound.
+void BM_SynthesizeWhole350(benchmark::State& state) {
+    sound::SpeechEngine engine(nullptr);
+    engine.synthesize(QStringLiteral("次は"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine.synthesize(LongAnnouncement));
+}
+BENCHMARK(BM_SynthesizeWhole350)->Unit(benchmark::kMillisecond);
+
+// Opening a long MIDI file as the keypad sound: it renders on a worker, so
+// the open returns at once.
+void BM_OpenLongMidi(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = writeChime(dir);
+    sound::AudioDevice device;
+    for (auto _ : state) {
+        auto s = device.loadMidi(path);
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_OpenLongMidi)->Unit(benchmark::kMicrosecond);
 
 void BM_Reading(benchmark::State& state) {
     sound::SpeechEngine engine(nullptr);

@@ -1,6 +1,9 @@
-# Run as a test: reads the libraries' direct links written at configure time
-# and fails when one links a library of its own layer or above, which is also
-# what keeps the graph free of loops. Usage: cmake -DLINKS=<file> -P CheckLayers.cmake
+# Run as a test: reads the libraries' direct links and their files written at
+# configure time and fails when one links a library of its own layer or above
+# (which is also what keeps the graph free of loops), or when one of its files
+# includes a header of such a library: a header-only piece needs no link, so
+# only its include shows it.
+# Usage: cmake -DLINKS=<file> [-DSOURCES=<file> -DINCLUDE_ROOTS=<dir,dir>] -P CheckLayers.cmake
 # Layers, bottom up. A library may link only libraries of lower layers.
 set(layer_platform_core 0)
 set(layer_platform 1)
@@ -8,6 +11,7 @@ set(layer_model 1)
 set(layer_elements 2)
 set(layer_sound 2)
 set(layer_sound_engine 2)
+set(layer_routetools 2)
 set(layer_preview 3)
 set(layer_windows 4)
 set(layer_render 5)
@@ -29,6 +33,61 @@ foreach(line IN LISTS lines)
     endif()
   endforeach()
 endforeach()
+# The includes: every quoted include of a library's file is looked up beside
+# the file first, then under each include root; a header found in another
+# library must belong to a lower layer.
+if(SOURCES)
+  string(REPLACE "," ";" roots "${INCLUDE_ROOTS}")
+  file(STRINGS "${SOURCES}" source_lines)
+  foreach(line IN LISTS source_lines)
+    string(REGEX MATCH "^([^=]+)=(.*)$" _ "${line}")
+    set(lib "${CMAKE_MATCH_1}")
+    string(REPLACE "," ";" files "${CMAKE_MATCH_2}")
+    # A header two libraries both list (a shared header-only piece) belongs to both.
+    foreach(f IN LISTS files)
+      list(APPEND owner_of_${f} ${lib})
+    endforeach()
+    set(files_of_${lib} "${files}")
+    list(APPEND libraries ${lib})
+  endforeach()
+  foreach(lib IN LISTS libraries)
+    if(NOT DEFINED layer_${lib})
+      continue()
+    endif()
+    foreach(f IN LISTS files_of_${lib})
+      if(NOT EXISTS "${f}")
+        continue()
+      endif()
+      file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      get_filename_component(here "${f}" DIRECTORY)
+      foreach(inc IN LISTS includes)
+        string(REGEX MATCH "\"([^\"]+)\"" _ "${inc}")
+        set(name "${CMAKE_MATCH_1}")
+        set(found "")
+        foreach(dir IN ITEMS "${here}" ${roots})
+          if(NOT found AND EXISTS "${dir}/${name}")
+            get_filename_component(found "${dir}/${name}" ABSOLUTE)
+          endif()
+        endforeach()
+        if(NOT found OR NOT DEFINED owner_of_${found})
+          continue()
+        endif()
+        set(allowed FALSE)
+        foreach(dep IN LISTS owner_of_${found})
+          if(dep STREQUAL lib OR NOT DEFINED layer_${dep} OR layer_${dep} LESS layer_${lib})
+            set(allowed TRUE)
+          endif()
+        endforeach()
+        if(NOT allowed)
+          get_filename_component(short "${f}" NAME)
+          string(REPLACE ";" ", " deps "${owner_of_${found}}")
+          string(APPEND failures "\n  ${short} includes ${name} (${deps}), which is not below ${lib}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endif()
+
 if(failures)
   message(FATAL_ERROR "The libraries must link downwards only:${failures}")
 endif()

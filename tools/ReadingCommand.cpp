@@ -6,6 +6,7 @@
 #include "platform/RuntimeError.h"
 #include "sound/SpeechEngine.h"
 
+#include <QFileInfo>
 #include <cstdio>
 #include <optional>
 
@@ -30,13 +31,14 @@ std::optional<bool> prepare(sound::SpeechEngine& engine, const QString& readings
         return std::nullopt;
     }
     if (readingsFile.isEmpty()) return true;
-    if (!platform::FileExists(readingsFile)) {
+    if (!QFileInfo::exists(readingsFile)) {
         errLine(QStringLiteral("hy3tool: %1: no such readings file").arg(readingsFile));
         return std::nullopt;
     }
     const model::ReadingsFile f = model::ReadingsFile::load(readingsFile);
     for (const QString& p : f.problems())
-        errLine(QStringLiteral("hy3tool: %1: %2").arg(readingsFile, p));
+        errLine(p.startsWith(readingsFile) ? QStringLiteral("hy3tool: ") + p
+                                           : QStringLiteral("hy3tool: %1: %2").arg(readingsFile, p));
     std::vector<std::pair<QString, QString>> readings;
     for (const model::ReadingEntry& e : f.entries())
         readings.emplace_back(e.text, e.reading);

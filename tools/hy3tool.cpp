@@ -94,6 +94,24 @@ std::optional<Encoding> inputEncoding(const Command& c, QCommandLineParser& p) {
     return e;
 }
 
+// ---------------------------------------------------------------- readings
+
+// Writes the readings beside the fare file just written. A failure here is
+// said as such: the fare file stays, and is usable without its readings.
+int writeReadings(const QString& hy3, const Readings& readings, const QString& source) {
+    if (readings.empty()) return ExitOk;
+    const QString yomi = readingsPath(hy3);
+    try {
+        writeOutput(yomi, readingsCsv(readings));
+    } catch (const DataError& e) {
+        err(e.diagnostic().text());
+        err(QStringLiteral("hy3tool: %1 was written, its readings %2 were not").arg(hy3, yomi));
+        return ExitData;
+    }
+    err(QStringLiteral("hy3tool: %1: %2 readings%3").arg(yomi).arg(readings.size()).arg(source));
+    return ExitOk;
+}
+
 // ---------------------------------------------------------------- csv2hy3
 
 const QCommandLineOption
@@ -124,12 +142,7 @@ int csv2hy3(const Command& c, QCommandLineParser& p, const QStringList& args) {
             return ExitData;
         }
         writeOutput(args[1], model::Hy3Format::write(route.rows));
-        if (!route.readings.empty()) {
-            const QString yomi = readingsPath(args[1]);
-            writeOutput(yomi, readingsCsv(route.readings));
-            err(QStringLiteral("hy3tool: %1: %2 readings").arg(yomi).arg(route.readings.size()));
-        }
-        return ExitOk;
+        return writeReadings(args[1], route.readings, QString());
     } catch (const DataError& e) {
         report(diags);
         err(e.diagnostic().text());
@@ -227,6 +240,12 @@ const QCommandLineOption
                                  "routes whose boarding stops are all within the first 30."),
                   QStringLiteral("shared|per-stop"), QStringLiteral("shared"));
 
+// Says where the files were when they were one folder down.
+void feedFoundIn(const gtfs::Feed& feed, const QString& path) {
+    if (!feed.subfolder().isEmpty())
+        err(QStringLiteral("hy3tool: the feed's files are in %1, inside %2").arg(feed.subfolder(), path));
+}
+
 QString directionLabel(int d) {
     return d < 0 ? QStringLiteral("-") : QString::number(d);
 }
@@ -235,6 +254,7 @@ int gtfsList(const QString& feedPath, Encoding enc) {
     Diagnostics diags;
     try {
         const auto feed = gtfs::Feed::open(feedPath);
+        feedFoundIn(*feed, feedPath);
         const std::vector<gtfs::ListedRoute> routes = gtfs::listRoutes(*feed, enc, diags);
         report(diags);
         out(QStringLiteral("route_id\tname\tdirection\ttrips\tstops\tfirst trip\tfrom → to"));
@@ -328,14 +348,7 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
                          route.rows.size() <= 31 && route.sections.size() < route.rows.size() - 1
                              ? QStringLiteral(" (--tickets per-stop makes every section work)")
                              : QString()));
-        if (!route.readings.empty()) {
-            const QString yomi = readingsPath(args[1]);
-            writeOutput(yomi, readingsCsv(route.readings));
-            err(QStringLiteral("hy3tool: %1: %2 readings from translations.txt")
-                    .arg(yomi)
-                    .arg(route.readings.size()));
-        }
-        return ExitOk;
+        return writeReadings(args[1], route.readings, QStringLiteral(" from translations.txt"));
     } catch (const DataError& e) {
         report(diags);
         err(e.diagnostic().text());

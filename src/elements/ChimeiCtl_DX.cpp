@@ -588,14 +588,15 @@ void ChimeiCtl_DX::ScrollChimei() {
 
 void ChimeiCtl_DX::advanceWhileHeld() {
     Impl* const s = d;
-    if (s->depth == 0 || s->hook || !s->timer || s->held) return;
-    if (s->plannedWake >= 0.0 && platform::clock().monotonicMs() < s->plannedWake) return;
+    // A loop driven by its hook (a test, a video's render) moves on every call.
+    if (s->depth == 0 || (!s->hook && !s->timer) || s->held) return;
+    if (!s->hook && s->plannedWake >= 0.0 && platform::clock().monotonicMs() < s->plannedWake) return;
     const std::shared_ptr<bool> alive = s->alive;
     s->held = true;
     const bool ok = s->turn();
     if (!*alive) return;
     s->held = false;
-    if (ok) s->schedule();
+    if (ok && !s->hook) s->schedule();
 }
 
 void ChimeiCtl_DX::Refresh() {

@@ -2,7 +2,6 @@
 
 #include "platform/Cp932.h"
 #include "platform/Files.h"
-#include "platform/RuntimeError.h"
 
 #include <QStringDecoder>
 #include <csv.h>
@@ -117,14 +116,14 @@ ReadingsFile ReadingsFile::parse(const QByteArray& bytes) {
 
 ReadingsFile ReadingsFile::load(const QString& path) {
     if (path.isEmpty()) return {};
-    try {
-        return parse(platform::readRegularFile(path, MaxBytes));
-    } catch (const platform::RuntimeError& e) {
-        ReadingsFile f;
-        if (e.number() != platform::err::FileNotFound && e.number() != platform::err::PathNotFound)
-            f.problems_ << QStringLiteral("%1: 読めません (%2)。").arg(path, e.description());
-        return f;
-    }
+    // The program's one reader: a pipe or a device is never waited on, and
+    // nothing larger than a readings file can be is read.
+    const platform::OutsideFile file = platform::readOutsideFile(path, MaxBytes);
+    if (file.ok()) return parse(file.bytes);
+    ReadingsFile f;
+    if (file.refusal != platform::ReadRefusal::Missing && file.refusal != platform::ReadRefusal::NoFolder)
+        f.problems_ << QStringLiteral("%1: %2").arg(path, platform::refusalText(file, MaxBytes));
+    return f;
 }
 
 namespace {

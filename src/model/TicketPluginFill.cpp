@@ -23,13 +23,15 @@ struct Known {
     std::optional<QDate> date;
     std::optional<QTime> time;
     std::optional<int32_t> route;
-    int16_t ticket = 0;
+    std::optional<int16_t> ticket;
     std::optional<int16_t> row;
 };
 
 Known knownValues(const TicketPlugin& p, const TicketValues& v) {
     Known k;
-    k.ticket = v.ticketNumber;
+    // At a drop-off-only stop (ticket 0) a real bus issues no ticket: no
+    // number is printed, unless the plugin recognises 0 (stop-from = 0).
+    if (v.ticketNumber != 0 || p.info.StopFrom == 0) k.ticket = v.ticketNumber;
     if (v.row >= 1) k.row = v.row;
     if (p.info.PrintsStopName == 1 && !v.stopName.isEmpty()) k.stop = v.stopName;
     if (p.info.PrintsDate == 1) k.date = parseTicketDate(v.date);
@@ -50,7 +52,7 @@ std::optional<QString> fill(const Content& content, const Known& k) {
             piece = part.literal;
             break;
         case Field::Ticket:
-            piece = number(k.ticket, part.pad);
+            if (k.ticket) piece = number(*k.ticket, part.pad);
             break;
         case Field::Row:
             if (k.row) piece = number(*k.row, part.pad);

@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -154,6 +155,14 @@ class PageButtonInner : public QPushButton {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         p.drawText(rect(), Qt::AlignCenter, text());
+        if (hasFocus()) {
+            // A dotted ring inside the edge shows the keyboard's button.
+            QPen ring(palette().color(QPalette::Active, QPalette::ButtonText));
+            ring.setStyle(Qt::DotLine);
+            p.setPen(ring);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(3, 3, -4, -4));
+        }
     }
 };
 
@@ -321,8 +330,48 @@ void DropDownList::setListIndex(int index) {
 
 // ---- HScrollBar
 
+namespace {
+
+// The bar inside: it takes the focus by Tab and click, keeps ← → Home End for
+// itself while it has it (before the window's keys), and shows the focus
+// with a dotted ring round its thumb's track.
+class FocusScrollBar : public QScrollBar {
+  public:
+    explicit FocusScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End) {
+                e->accept();
+                return true;
+            }
+        }
+        return QScrollBar::event(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QScrollBar::paintEvent(e);
+        if (!hasFocus()) return;
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+} // namespace
+
 HScrollBar::HScrollBar(int min, int max, int value, QWidget* parent)
-    : QWidget(parent), bar_(new QScrollBar(Qt::Horizontal, this)), min_(min), max_(max), last_(value) {
+    : QWidget(parent), bar_(new FocusScrollBar(this)), min_(min), max_(max), last_(value) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(bar_);
+    // A thumb darker than its track, the way round a scroll bar reads.
+    QPalette pal = bar_->palette();
+    pal.setColor(QPalette::Button, QColor(0xb0, 0xb0, 0xb0));
+    pal.setColor(QPalette::Window, QColor(0xe8, 0xe8, 0xe8));
+    bar_->setPalette(pal);
     bar_->setRange(0, std::abs(max - min));
     bar_->setValue(toInner(value));
     // The user's drags, clicks and keys reach the inner bar; Change follows

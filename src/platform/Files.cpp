@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +32,13 @@ ReadRefusal missingOr(const QString& path) {
 
 } // namespace
 
-int openOutsideFile(const QString& path, qint64 maxBytes, OutsideFile& refused) {
+namespace {
+
+// Opened without waiting, and checked for what was opened. A descriptor that
+// keepNonBlocking leaves non-blocking never waits on a read either: a file
+// that only looks regular (a kernel pseudo-file such as /proc/kmsg) answers
+// "try again" instead of holding the program.
+int openChecked(const QString& path, qint64 maxBytes, OutsideFile& refused, bool keepNonBlocking) {
     refused = OutsideFile{};
     if (path.isEmpty()) {
         refused.refusal = ReadRefusal::Missing;
@@ -74,16 +82,25 @@ int openOutsideFile(const QString& path, qint64 maxBytes, OutsideFile& refused) 
         refused.refusal = ReadRefusal::TooLarge;
         return -1;
     }
-    // A regular file never waits; reads go on as usual from here.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!keepNonBlocking) {
+        // For a library that reads for itself: blocking, as it expects of a file.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     return fd;
+}
+
+} // namespace
+
+int openOutsideFile(const QString& path, qint64 maxBytes, OutsideFile& refused) {
+    return openChecked(path, maxBytes, refused, false);
 }
 
 OutsideFile readOutsideFile(const QString& path, qint64 maxBytes, qint64 headBytes) {
     OutsideFile file;
-    const int fd = openOutsideFile(path, maxBytes, file);
+    const int fd = openChecked(path, maxBytes, file, true);
     if (fd < 0) return file;
+    const QDeadlineTimer deadline(ReadTimeoutMs);
     // Never more than the limit (and one byte to tell), even when the file
     // grows while it is read.
     const qint64 want = headBytes >= 0                                  ? std::min(headBytes, maxBytes)
@@ -96,6 +113,12 @@ OutsideFile readOutsideFile(const QString& path, qint64 maxBytes, qint64 headByt
         if (got == bytes.size()) bytes.resize(static_cast<qsizetype>(std::min<qint64>(want, got * 2 + 4096)));
         const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !deadline.hasExpired()) {
+            // Only a file that is not what it looks like has nothing to give now.
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+            continue;
+        }
         if (n < 0) {
             file.refusal = ReadRefusal::CannotRead;
             file.why = QString::fromLocal8Bit(std::strerror(errno));

@@ -37,6 +37,11 @@ struct OutsideFile {
     bool ok() const { return refusal == ReadRefusal::None; }
 };
 
+// How long reading one outside file may wait for its bytes in all: a regular
+// file never waits, but a kernel pseudo-file that looks like one could keep
+// the program waiting for ever. Past it the file is refused as unreadable.
+constexpr int ReadTimeoutMs = 1000;
+
 // Reads the outside file at 'path': whole, or only its first 'headBytes' when
 // that is 0 or more (a header check). A file larger than maxBytes is refused
 // without reading it, also one that grows past it while it is read.

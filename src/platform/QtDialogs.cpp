@@ -129,6 +129,11 @@ QString QtResourceDialogs::openFile(QWidget* owner, const QString& filter, const
     return QFileDialog::getOpenFileName(owner, title, initialName, qtFilter(filter));
 }
 
+QString QtResourceDialogs::saveFile(QWidget* owner, const QString& filter, const QString& initialName,
+                                    const QString& title) {
+    return QFileDialog::getSaveFileName(owner, title, initialName, qtFilter(filter));
+}
+
 QString QtResourceDialogs::folder(QWidget* owner, const QString& title) {
     return QFileDialog::getExistingDirectory(owner, title);
 }

@@ -13,6 +13,8 @@ class QtResourceDialogs : public ResourceDialogs {
     int colourPicker(QWidget* owner, uint32_t& colour, uint32_t custom[17]) override;
     QString openFile(QWidget* owner, const QString& filter, const QString& initialName,
                      const QString& title) override;
+    QString saveFile(QWidget* owner, const QString& filter, const QString& initialName,
+                     const QString& title) override;
     QString folder(QWidget* owner, const QString& title) override;
 
     // "Text files\0*.txt\0All\0*.*\0\0" -> "Text files (*.txt);;All (*.*)"

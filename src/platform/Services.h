@@ -79,6 +79,9 @@ class ResourceDialogs {
     // filter: description/pattern items each ended by NUL, the list by one more NUL.
     virtual QString openFile(QWidget* owner, const QString& filter, const QString& initialName,
                              const QString& title) = 0;
+    // The name to save under (an existing file is asked about first); filter as for openFile.
+    virtual QString saveFile(QWidget* owner, const QString& filter, const QString& initialName,
+                             const QString& title) = 0;
     virtual QString folder(QWidget* owner, const QString& title) = 0;
 };
 

@@ -125,6 +125,19 @@ std::optional<model::TicketPluginError> barcodeThatDoesNotFit(const model::Ticke
                     .arg(b->stop)
                     .arg(w)
                     .arg(b->box.width)};
+        // A scanner finds the symbol by the empty paper around it: ten narrow
+        // bars' width on each side.
+        const int quiet = QuietZoneNarrowBars * b->narrow;
+        if (w + 2 * quiet > b->box.width)
+            return model::TicketPluginError{
+                b->line,
+                QStringLiteral("バーコードの左右に余白（細いバー %1 本分、%2 ピクセル）がとれません。"
+                               "幅 %3 ピクセルのバーコードには枠の幅が %4 ピクセル以上要ります（いまは %5）")
+                    .arg(QuietZoneNarrowBars)
+                    .arg(quiet)
+                    .arg(w)
+                    .arg(w + 2 * quiet)
+                    .arg(b->box.width)};
     }
     return std::nullopt;
 }

@@ -16,8 +16,12 @@ void drawTicket(QPainter& painter, const model::TicketPlugin& plugin, const mode
 // The ticket alone, PreviewWidth x PreviewHeight.
 QImage renderTicket(const model::TicketPlugin& plugin, const model::TicketValues& values);
 
-// A barcode too narrow for its widest data could not be printed whole for
-// some stop; such a plugin is refused when it is loaded. Nothing when all fit.
+// The empty paper a barcode needs on each side, in narrow bars.
+inline constexpr int QuietZoneNarrowBars = 10;
+
+// A barcode box too narrow for its widest data, or for that and its empty
+// paper on both sides, could not be printed readably for some stop; such a
+// plugin is refused when it is loaded. Nothing when all fit.
 std::optional<model::TicketPluginError> barcodeThatDoesNotFit(const model::TicketPlugin& plugin);
 
 } // namespace preview

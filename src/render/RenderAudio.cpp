@@ -93,8 +93,19 @@ void RenderMedia::sendString(const QString& command) {
         if (it == open_.constEnd()) break;
         const AudioTimeline::Samples s = *it;
         timeline_.start(alias, s, clock_.monotonicMs());
-        if (c->wait)
-            clock_.advanceTo(clock_.monotonicMs() + 1000.0 * (s->size() / AudioChannels) / AudioRate);
+        if (!c->wait) break;
+        const double end =
+            clock_.monotonicMs() + 1000.0 * static_cast<double>(s->size() / AudioChannels) / AudioRate;
+        if (!tick_) {
+            clock_.advanceTo(end);
+            break;
+        }
+        // Step by step on the frames' grid, the tick painting in between.
+        while (clock_.monotonicMs() < end) {
+            const double next = (std::floor(clock_.monotonicMs() / stepMs_ + 1e-9) + 1.0) * stepMs_;
+            clock_.advanceTo(std::min(end, next));
+            tick_();
+        }
         break;
     }
     case sound::MediaCommand::Verb::Stop:

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,12 +55,19 @@ class RenderMedia : public platform::MediaControl {
   public:
     RenderMedia(AudioTimeline& timeline, RenderClock& clock, sound::AudioDevice& device);
     void sendString(const QString& command) override;
+    // A play that waits moves the clock on in steps of stepMs with the tick
+    // between them (the panel scrolling on through a synchronous chime), or
+    // at once without a tick.
+    void setWaitTick(std::function<void()> tick) override { tick_ = std::move(tick); }
+    void setWaitStepMs(double ms) { stepMs_ = ms; }
 
   private:
     AudioTimeline::Samples load(const QString& path, bool midi);
     AudioTimeline& timeline_;
     RenderClock& clock_;
     sound::AudioDevice& device_;
+    std::function<void()> tick_;
+    double stepMs_ = 1000.0 / 60;
     QHash<QString, AudioTimeline::Samples> open_;  // by alias, lower case
     QHash<QString, AudioTimeline::Samples> files_; // by path: a trip opens the same chime again and again
 };

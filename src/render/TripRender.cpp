@@ -20,6 +20,7 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace render {
 
@@ -164,24 +165,40 @@ bool TripRender::run() {
     windows::Form1& panel = *program.form1();
     panel.setScale(o_.scale); // for this render only: the view file stays
     panel.setBackdrop(backdropFor(o_.background));
+    // For keying, the stop-name display's ground goes green too: only its dots
+    // and the cells stand out.
+    if (o_.background == Background::Green) panel.ChimeiCtl->setBackColor(0x00FF00);
     const QSize size = panel.faceRect().size();
 
     VideoWriter writer;
     if (!writer.open(temp.fileName(), *format, size, o_.fps, &why)) return failed(why);
 
     const double frameMs = 1000.0 / o_.fps;
+    media.setWaitStepMs(frameMs);
     const double plannedEndMs = static_cast<double>(trip.lengthMs()) + TailMs;
     int framesDone = 0;
     int64_t audioDone = 0;
     bool finished = false, broken = false;
     double endMs = plannedEndMs;
     auto frameTime = [&](int k) { return k * frameMs; };
+    // One picture for every frame, the video's (even) size, drawn over each
+    // time: a fresh picture a frame costs more than drawing it.
+    const bool clear = o_.background == Background::Transparent;
+    QImage img(QSize(size.width() + size.width() % 2, size.height() + size.height() % 2),
+               clear ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     auto capture = [&]() {
         if (panel.Timer1->isActive()) panel.Timer1_Timer();
-        const bool clear = o_.background == Background::Transparent;
-        QImage img(size, clear ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         img.fill(clear ? Qt::transparent : Qt::black);
         panel.render(&img, QPoint(), QRegion(panel.faceRect()), QWidget::DrawChildren);
+        // An odd edge is repeated into the added column or row.
+        if (img.width() > size.width())
+            for (int y = 0; y < size.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                line[size.width()] = line[size.width() - 1];
+            }
+        if (img.height() > size.height())
+            std::memcpy(img.scanLine(size.height()), img.constScanLine(size.height() - 1),
+                        static_cast<size_t>(img.bytesPerLine()));
         if (onFrame) onFrame(framesDone, img);
         if (!writer.writeFrame(img)) {
             broken = true;

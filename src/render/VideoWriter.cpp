@@ -172,6 +172,8 @@ bool VideoWriter::open(const QString& path, const VideoFormat& format, QSize siz
     d->video->time_base = AVRational{1, fps};
     d->video->framerate = AVRational{fps, 1};
     d->video->gop_size = fps * 2;
+    // More threads only hold more frames in memory.
+    d->video->thread_count = 8;
     AVPixelFormat pix = AV_PIX_FMT_YUV420P;
     if (format.videoCodec == QLatin1String("prores_ks")) {
         pix = AV_PIX_FMT_YUVA444P10LE;
@@ -183,8 +185,11 @@ bool VideoWriter::open(const QString& path, const VideoFormat& format, QSize siz
         av_opt_set_int(d->video->priv_data, "crf", 20, 0);
         d->video->bit_rate = 0;
     } else {
-        av_opt_set(d->video->priv_data, "preset", "veryfast", 0);
+        // Flat colours and sharp edges: a fast preset at a low crf keeps them
+        // clean and the render faster than real time at x3.
+        av_opt_set(d->video->priv_data, "preset", "superfast", 0);
         av_opt_set(d->video->priv_data, "crf", "16", 0);
+        av_opt_set(d->video->priv_data, "x264-params", "trellis=0", 0);
     }
     d->video->pix_fmt = pix;
     if (d->fmt->oformat->flags & AVFMT_GLOBALHEADER) d->video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -240,7 +245,10 @@ bool VideoWriter::open(const QString& path, const VideoFormat& format, QSize siz
 bool VideoWriter::writeFrame(const QImage& frame) {
     // Straight (not premultiplied) BGRA in memory, the size of the video; an
     // odd edge is repeated into the added column or row.
-    QImage bgra = frame.convertToFormat(QImage::Format_ARGB32);
+    // RGB32 is BGRA in memory with the alpha set: both go as they are.
+    QImage bgra = frame.format() == QImage::Format_ARGB32 || frame.format() == QImage::Format_RGB32
+                      ? frame
+                      : frame.convertToFormat(QImage::Format_ARGB32);
     if (bgra.size() != d->size) {
         QImage padded(d->size, QImage::Format_ARGB32);
         padded.fill(Qt::transparent);

@@ -10,6 +10,7 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -184,6 +185,8 @@ void streamDone(int, void* udata) {
 // stays loaded for the next.
 class MidiWorker {
   public:
+    static constexpr double MaxRenderBehindMs = 2000;
+
     MidiWorker() : thread_([this] { run(); }) {}
     ~MidiWorker() {
         {
@@ -217,7 +220,17 @@ class MidiWorker {
                 jobs_.pop_front();
             }
             PcmStream& s = *job.second;
-            const bool ok = renderer.render(job.first, [this, &s](const int16_t* stereo, std::size_t frames) {
+            const auto start = std::chrono::steady_clock::now();
+            const bool ok = renderer.render(job.first, [&](const int16_t* stereo, std::size_t frames) {
+                // A file far heavier than a chime (a million notes) renders much
+                // slower than it plays: it is cut where the rendering falls too
+                // far behind, so neither the worker nor a play that waits for
+                // the sound is held for minutes.
+                const double madeMs = 1000.0 * static_cast<double>(s.frames() + frames) / AudioDevice::Rate;
+                const double tookMs =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
+                if (tookMs > MaxRenderBehindMs + 2.0 * madeMs) return false;
                 return !quit_.load() && !s.cancelled() && s.append(stereo, frames);
             });
             s.finish(!ok || s.frames() == 0);
@@ -520,7 +533,8 @@ bool AudioDevice::play(int channel, const Sound& s) {
     return Mix_PlayChannel(channel, s.chunk_, 0) == channel;
 }
 
-void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<void()>& tick) {
+void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<void()>& tick,
+                            const std::function<bool()>& wanted) {
     const Uint64 start = SDL_GetTicks64();
     if (!play(channel, s)) return;
     // A sound still being made is waited for as it plays; its length is known once it is made.
@@ -529,8 +543,12 @@ void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<voi
         // A stalled device must not hang the program: give up well past the sound's length.
         return start + static_cast<Uint64>(std::ceil(ms)) + 2000 + 4 * static_cast<Uint64>(bufferMs());
     };
-    while (playing(channel) && SDL_GetTicks64() < limitOf()) {
+    auto stillWanted = [&] {
         if (tick) tick();
+        return !wanted || wanted();
+    };
+    while (playing(channel) && SDL_GetTicks64() < limitOf()) {
+        if (!stillWanted()) return;
         SDL_Delay(2);
     }
     const auto length = static_cast<Uint64>(std::ceil(s.durationMs()));
@@ -543,7 +561,7 @@ void AudioDevice::playToEnd(int channel, const Sound& s, const std::function<voi
             SDL_Delay(static_cast<Uint32>(end - now));
             break;
         }
-        tick();
+        if (!stillWanted()) return;
         SDL_Delay(static_cast<Uint32>(std::min<Uint64>(2, end - now)));
     }
     halt(channel);

@@ -115,7 +115,10 @@ class AudioDevice {
     bool play(int channel, const Sound& s);
     // Plays s and returns once it has been heard to the end, calling tick (when
     // set) every few milliseconds meanwhile.
-    void playToEnd(int channel, const Sound& s, const std::function<void()>& tick = {});
+    // wanted (when set) is asked after every tick; false ends the wait at once
+    // (the sound was closed or replaced meanwhile).
+    void playToEnd(int channel, const Sound& s, const std::function<void()>& tick = {},
+                   const std::function<bool()>& wanted = {});
     void halt(int channel);
     bool playing(int channel) const;
     // Whether channel is playing s in particular.

@@ -147,7 +147,8 @@ bool MidiRenderer::render(const QString& path, const Sink& sink) {
         done();
         return true;
     }
-    fluid_player_stop(player);
+    // The player is left running to its own end: stopping it cuts the ringing
+    // voices down in one step, which the fade below could not hide.
 
     // The release: the notes ring on while the sound fades out smoothly (a
     // raised cosine, no corner where it starts), then the sound ends.

@@ -38,9 +38,16 @@ void MixerMediaControl::sendString(const QString& command) {
     case MediaCommand::Verb::Play: {
         auto it = open_.constFind(key);
         if (it == open_.constEnd()) return;
-        if (c->wait)
-            device_.playToEnd(channel, *it.value(), tick_);
-        else
+        if (c->wait) {
+            // The wait lets other handlers run: one may close or reopen this
+            // alias. The sound stays alive for the play, and the wait ends as
+            // soon as the alias no longer holds it.
+            const std::shared_ptr<Sound> playing = it.value();
+            device_.playToEnd(channel, *playing, tick_, [this, key, playing] {
+                auto now = open_.constFind(key);
+                return now != open_.constEnd() && now.value() == playing;
+            });
+        } else
             device_.play(channel, *it.value());
         return;
     }

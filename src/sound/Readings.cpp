@@ -335,6 +335,39 @@ const std::vector<Counter>& counters() {
              {},
              {},
              true});
+        add({QStringLiteral("週間"),
+             QStringLiteral("シューカン"),
+             QStringLiteral("シューカン"),
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             {},
+             true});
+        for (const char16_t* months : {u"か月", u"ヶ月", u"カ月", u"ケ月", u"箇月"})
+            add({QString::fromUtf16(months),
+                 QStringLiteral("カゲツ"),
+                 QStringLiteral("カゲツ"),
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {}});
+        for (const char16_t* places : {u"か所", u"ヶ所", u"カ所", u"箇所"})
+            add({QString::fromUtf16(places),
+                 QStringLiteral("カショ"),
+                 QStringLiteral("カショ"),
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {},
+                 {}});
         add({QStringLiteral("%"),
              QStringLiteral("パーセント"),
              QStringLiteral("パーセント"),
@@ -667,6 +700,11 @@ qsizetype hyphenatedNumber(const QString& text, qsizetype i, QString& out) {
     }
     if (parts.size() < 2) return 0;
     const bool telephone = parts.front().startsWith(QLatin1Char('0')) || parts.size() >= 3;
+    // 2-3分 before a counter is a range, as 2~3分.
+    if (!telephone && counterAt(QStringView(text).mid(j))) {
+        out += integerReading(parts.front()) + QStringLiteral("カラ");
+        return parts.front().size() + 1;
+    }
     QStringList read;
     for (const QString& p : parts)
         read << (telephone ? digitByDigit(p) : integerReading(p));
@@ -748,6 +786,18 @@ QString pretranslate(const QString& text, const std::vector<std::pair<QString, Q
             // 3~5分: the first number is said as it is, then から.
             if (fraction.isEmpty() && i + 1 < n && text[i] == QLatin1Char('~') && isDigit(text[i + 1])) {
                 out += integerReading(digits) + QStringLiteral("カラ");
+                ++i;
+                continue;
+            }
+            // 2つ目, 3つ: the native numbers up to ten.
+            if (fraction.isEmpty() && i < n && text[i] == u'つ' && digits.size() <= 2 &&
+                digits.toInt() >= 1 && digits.toInt() <= 10) {
+                static const std::array<QString, 10> native = {
+                    QStringLiteral("ヒトツ"), QStringLiteral("フタツ"), QStringLiteral("ミッツ"),
+                    QStringLiteral("ヨッツ"), QStringLiteral("イツツ"), QStringLiteral("ムッツ"),
+                    QStringLiteral("ナナツ"), QStringLiteral("ヤッツ"), QStringLiteral("ココノツ"),
+                    QStringLiteral("トオ")};
+                out += native[static_cast<std::size_t>(digits.toInt() - 1)];
                 ++i;
                 continue;
             }

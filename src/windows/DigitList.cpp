@@ -106,6 +106,12 @@ void DigitList::paintEvent(QPaintEvent*) {
     p.fillRect(cell, Qt::white);
     p.setPen(FrameColour);
     p.drawRect(cell.adjusted(0, 0, -1, -1));
+    if (hasFocus()) {
+        // A heavier frame in the focus colour tells the keyboard's list apart.
+        p.setPen(FocusColour);
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+        p.drawRect(cell.adjusted(1, 1, -2, -2));
+    }
     p.setFont(font());
     p.setPen(isEnabled() ? Qt::black : Qt::gray);
     p.drawText(cell.adjusted(1, 1, -1, -1), Qt::AlignCenter, text());
@@ -115,6 +121,11 @@ void DigitList::focusInEvent(QFocusEvent* e) {
     // Taking the focus selects nothing: a list keeps "no selection" until the
     // operator picks a digit.
     QWidget::focusInEvent(e);
+    update();
+}
+
+void DigitList::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
     update();
 }
 

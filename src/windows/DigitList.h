@@ -32,6 +32,8 @@ class DigitList : public QWidget {
     int shownWidth() const;
     // The line around each digit's window.
     static constexpr QColor FrameColour{128, 128, 128};
+    // The frame of the list that has the keyboard focus.
+    static constexpr QColor FocusColour{0, 90, 255};
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -42,6 +44,7 @@ class DigitList : public QWidget {
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     // The console's menu does not open over a digit: its right click steps back.
     void contextMenuEvent(QContextMenuEvent* e) override;
 

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 namespace windows {
 
@@ -25,6 +26,11 @@ Program::Program()
     recorder_ = std::make_unique<TripRecorder>(*this);
     player_ = std::make_unique<TripPlayer>(*this);
     videoExport_ = std::make_unique<VideoExport>(*this);
+    // 全画面表示 from the console too, where the operator's keys go; the panel
+    // takes F11 and Esc itself once it is in front.
+    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), frmCtl_.get());
+    QObject::connect(fullScreen, &QShortcut::activated, frmCtl_.get(),
+                     [this] { form1_->setFullScreenView(!form1_->fullScreenView()); });
     frmCtl_->onOperatorInput = [this](const model::TripAction& a) { recorder_->note(a); };
     recorder_->onStateChanged = [this] { showTripState(); };
     player_->onStateChanged = [this] { showTripState(); };

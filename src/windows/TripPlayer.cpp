@@ -4,12 +4,14 @@
 #include "platform/Files.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "windows/ConsoleActions.h"
 #include "windows/Form1.h"
 #include "windows/Options.h"
 #include "windows/Program.h"
 #include "windows/TripRecorder.h"
 #include "windows/frmCtl.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,11 @@ bool routeHasFareData(const Options& options, const QString& route) {
 void performTripAction(frmCtl& c, const model::TripAction& a) {
     using K = model::TripAction::Kind;
     auto inRange = [](int i, size_t n) { return i >= 0 && static_cast<size_t>(i) < n; };
+    // A plain press replays as a click on the control of its console action.
+    if (const ConsoleAction* row = replayedAction(a)) {
+        if (QAbstractButton* b = row->control(c, row->index)) b->click();
+        return;
+    }
     switch (a.kind) {
     case K::Reset: {
         if (!c.Command1[static_cast<size_t>(c.frontEntryFrame())]->isEnabled()) return;
@@ -43,10 +50,6 @@ void performTripAction(frmCtl& c, const model::TripAction& a) {
         c.resetRoute(a.route, a.section);
         return;
     }
-    case K::Key:
-        if (inRange(a.index, c.CommandButton1.size()))
-            c.CommandButton1[static_cast<size_t>(a.index)]->click();
-        return;
     case K::RouteDigit:
     case K::SectionDigit: {
         DigitList* list = nullptr;
@@ -57,12 +60,6 @@ void performTripAction(frmCtl& c, const model::TripAction& a) {
         if (list && list->isEnabled() && a.value >= 0 && a.value <= 9) list->setListIndex(a.value);
         return;
     }
-    case K::Forward:
-        c.Command2[1]->click();
-        return;
-    case K::Back:
-        c.Command2[0]->click();
-        return;
     case K::Clear:
     case K::Release: {
         const int wanted = a.kind == K::Clear ? 1 : 0;
@@ -76,14 +73,12 @@ void performTripAction(frmCtl& c, const model::TripAction& a) {
         if (inRange(a.value, c.Option4.size()) && c.Option4[static_cast<size_t>(a.value)]->isEnabled())
             c.Option4[static_cast<size_t>(a.value)]->setValue(true);
         return;
+    case K::Key: // a key the keypad does not have
+    case K::Forward:
+    case K::Back:
     case K::AnnounceNext:
-        c.cmdTapeNext->click();
-        return;
     case K::AnnounceBack:
-        c.cmdTapeBack->click();
-        return;
     case K::AnnounceStop:
-        c.cmdTapeStop->click();
         return;
     }
 }

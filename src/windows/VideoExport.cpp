@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -58,11 +57,14 @@ void VideoExport::choose() {
                                               QStringLiteral("動画にする操作記録"));
     if (trip.isEmpty()) return;
     const QFileInfo t(trip);
-    const QString out = QFileDialog::getSaveFileName(
-        owner, QStringLiteral("動画の保存先"),
-        t.absoluteDir().filePath(t.completeBaseName() + QStringLiteral(".mp4")),
-        QStringLiteral(
-            "MP4 動画 (*.mp4);;透過つき ProRes 4444 (*.mov);;透過つき VP9 (*.webm);;Matroska (*.mkv)"));
+    const QString formats = QStringLiteral("MP4 動画") + QChar(0) + QStringLiteral("*.mp4") + QChar(0) +
+                            QStringLiteral("透過つき ProRes 4444") + QChar(0) + QStringLiteral("*.mov") +
+                            QChar(0) + QStringLiteral("透過つき VP9") + QChar(0) + QStringLiteral("*.webm") +
+                            QChar(0) + QStringLiteral("Matroska") + QChar(0) + QStringLiteral("*.mkv") +
+                            QChar(0) + QChar(0);
+    const QString out = platform::services().dialogs->saveFile(
+        owner, formats, t.absoluteDir().filePath(t.completeBaseName() + QStringLiteral(".mp4")),
+        QStringLiteral("動画の保存先"));
     if (out.isEmpty()) return;
     const QString suffix = QFileInfo(out).suffix().toLower();
     QStringList options{
@@ -88,8 +90,10 @@ bool VideoExport::start(const QString& trip, const QString& out, const QStringLi
     said_.clear();
     done_ = total_ = 0;
     cancelled_ = false;
-    // The paths go to the renderer as words of their own, never through a shell.
-    QStringList args{QStringLiteral("--as"), QFile::decodeName(self), trip, out};
+    // The renderer reads the settings this program reads. The paths go to it
+    // as words of their own, never through a shell.
+    const platform::AppLocation& at = platform::services().location;
+    QStringList args{QStringLiteral("--as"), QDir(at.directory).filePath(at.baseName), trip, out};
     args << options;
     connect(process_, &QProcess::readyReadStandardError, this, &VideoExport::readProgress);
     connect(process_, &QProcess::finished, this, &VideoExport::finished);

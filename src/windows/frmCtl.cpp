@@ -45,6 +45,7 @@ frmCtl::frmCtl(Program& program) : QWidget(nullptr), program_(program) {
     setFixedSize(ClosedWidth, ClientHeight);
     buildEntryFrames();
     buildRightSide();
+    connectHandlers();
     installOperatorKeys(*this, *program_.form1());
     installConsoleMenu(*this, program_);
     nameConsoleControls(*this);
@@ -59,7 +60,6 @@ void frmCtl::buildEntryFrames() {
         QPalette p = Frame1[f]->palette();
         p.setColor(QPalette::WindowText, QColor(96, 96, 96));
         Frame1[f]->setPalette(p);
-        connect(Frame1[f], &Frame::DblClick, this, [this, f] { Frame1_DblClick(f); });
     }
     // Nothing else on the console says that the two frames are two ways of
     // entering the same numbers.
@@ -81,10 +81,6 @@ void frmCtl::buildEntryFrames() {
         List2[i] = new DigitList(lf);
         place(List2[i], 6 + 13 * i, 61, 31, 21);
         List2[i]->raise(); // each lies above the previous one
-        connect(List2[i], &DigitList::Click, this, [this, i] {
-            operatorInput(model::TripAction::routeDigit(i, List2[i]->listIndex()));
-            List2_Click(i);
-        });
     }
     Picture1 = new PictureBox(lf);
     Picture1->setBackColor(0x000000);
@@ -94,10 +90,6 @@ void frmCtl::buildEntryFrames() {
         List3[i] = new DigitList(lf);
         place(List3[i], 82 + 16 * i, 61, 15, 21);
         List3[i]->raise();
-        connect(List3[i], &DigitList::Click, this, [this, i] {
-            operatorInput(model::TripAction::sectionDigit(i, List3[i]->listIndex()));
-            List3_Click(i);
-        });
     }
     Command1[0] = new CommandButton(QStringLiteral("リセット"), lf);
     place(Command1[0], 7, 97, 123, 21);
@@ -141,21 +133,9 @@ void frmCtl::buildEntryFrames() {
         platform::setForeColor(b, 0x000000);
         place(b, k.x, k.y, 30, k.h);
         CommandButton1[static_cast<size_t>(k.index)] = b;
-        const int idx = k.index;
-        connect(b, &QPushButton::clicked, this, [this, idx] {
-            operatorInput(model::TripAction::key(idx));
-            CommandButton1_Click(idx);
-        });
     }
     Command1[1] = new CommandButton(QStringLiteral("リセット"), kf);
     place(Command1[1], 22, 150, 92, 21);
-
-    for (int i = 0; i < 2; ++i)
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
-            const auto [route, section] = enteredEntry(i);
-            operatorInput(model::TripAction::reset(route, section));
-            Command1_Click(i);
-        });
 
     // The list frame starts in front.
     Frame1[1]->stackUnder(Frame1[0]);
@@ -167,11 +147,6 @@ void frmCtl::buildRightSide() {
     Check1 = new CheckBox(QStringLiteral("表示消去"), CheckBox::Look::ToggleButton, this);
     place(Check1, 142, 5, 85, 25);
     Check1->setEnabled(false);
-    connect(Check1, &CheckBox::Click, this, [this] {
-        operatorInput(model::TripAction::simple(Check1->value() == 1 ? model::TripAction::Kind::Clear
-                                                                     : model::TripAction::Kind::Release));
-        Check1_Click();
-    });
 
     const char* stepCaptions[] = {"データ\n戻し", "データ\n送り"};
     const int stepX[] = {138, 182}, stepW[] = {43, 46};
@@ -181,11 +156,6 @@ void frmCtl::buildRightSide() {
         platform::setForeColor(Command2[i], 0x000000);
         place(Command2[i], stepX[i], 33, stepW[i], 50);
         Command2[i]->setEnabled(false);
-        connect(Command2[i], &QPushButton::clicked, this, [this, i] {
-            operatorInput(model::TripAction::simple(i == 1 ? model::TripAction::Kind::Forward
-                                                           : model::TripAction::Kind::Back));
-            Command2_Click(i);
-        });
     }
 
     grpM_Tape = new Frame(QStringLiteral("音合使用不可"), this);
@@ -202,19 +172,6 @@ void frmCtl::buildRightSide() {
     place(cmdTapeNext, 44, 15, 38, 46);
     place(cmdTapeStop, 5, 62, 39, 20);
     place(cmdTapeSet, 44, 62, 38, 20);
-    connect(cmdTapeNext, &QPushButton::clicked, this, [this] {
-        operatorInput(model::TripAction::simple(model::TripAction::Kind::AnnounceNext));
-        cmdTapeNext_Click();
-    });
-    connect(cmdTapeBack, &QPushButton::clicked, this, [this] {
-        operatorInput(model::TripAction::simple(model::TripAction::Kind::AnnounceBack));
-        cmdTapeBack_Click();
-    });
-    connect(cmdTapeStop, &QPushButton::clicked, this, [this] {
-        operatorInput(model::TripAction::simple(model::TripAction::Kind::AnnounceStop));
-        cmdTapeStop_Click();
-    });
-    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
     for (QWidget* w : {static_cast<QWidget*>(cmdTapeBack), static_cast<QWidget*>(cmdTapeNext),
                        static_cast<QWidget*>(cmdTapeStop), static_cast<QWidget*>(cmdTapeSet)})
         w->setEnabled(false);
@@ -232,10 +189,6 @@ void frmCtl::buildRightSide() {
             new OptionButton(QString::fromLatin1(lights[i]), OptionButton::Look::ToggleButton, Frame2);
         platform::setForeColor(Option4[i]->button(), lightText[i]);
         place(Option4[i], lightX[i], 22, 34, 22);
-        connect(Option4[i], &OptionButton::Click, this, [this, i] {
-            operatorInput(model::TripAction::backlight(i));
-            Option4_Click(i);
-        });
     }
     // Selected at load without applying anything yet: the start-up applies it.
     Option4[0]->blockSignals(true);
@@ -263,26 +216,19 @@ void frmCtl::buildRightSide() {
         Label1[i]->setBorder(true);
         Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         place(Label1[i], 70, readY[i], 38, 16);
-        connect(HScroll1[i], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
     }
     Check2 = new CheckBox(QStringLiteral("深夜料金"), CheckBox::Look::Box, Frame6);
     Check2->setFaceColor(0x00800000);
     platform::setForeColor(Check2->button(), 0x00C0FFFF);
     place(Check2, 7, 75, 101, 18);
-    // Read by the stop display; the change itself is an operator action.
-    connect(Check2, &CheckBox::Click, this,
-            [this] { operatorInput(model::TripAction::lateNight(Check2->value() == 1)); });
 
     Command4 = new CommandButton(QStringLiteral("設定..."), this);
     place(Command4, 230, 150, 56, 20);
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     Command8 = new CommandButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
     place(Command8, 286, 150, 58, 20);
-    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     Check4 = new CheckBox(QStringLiteral(">>"), CheckBox::Look::ToggleButton, this);
     Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     place(Check4, 329, 3, 22, 20);
-    connect(Check4, &CheckBox::Click, this, [this] { Check4_Click(); });
     Label4 = whiteLabel(QStringLiteral("整理券プレビュー"), this);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     place(Label4, 358, 9, 90, 15);
@@ -293,8 +239,71 @@ void frmCtl::buildRightSide() {
     place(Combo1, 362, 144, 200, 20);
     MnuHide = new QMenu(QStringLiteral("MnuHide"), this);
     MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
-    connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
     picSeirikenPrev->installEventFilter(this);
+}
+
+void frmCtl::connectHandlers() {
+    // Each operator action is noted for a recording before its handler runs.
+    using K = model::TripAction::Kind;
+    for (int f = 0; f < 2; ++f)
+        connect(Frame1[f], &Frame::DblClick, this, [this, f] { Frame1_DblClick(f); });
+    for (int i = 0; i < 5; ++i)
+        connect(List2[i], &DigitList::Click, this, [this, i] {
+            operatorInput(model::TripAction::routeDigit(i, List2[i]->listIndex()));
+            List2_Click(i);
+        });
+    for (int i = 0; i < 3; ++i)
+        connect(List3[i], &DigitList::Click, this, [this, i] {
+            operatorInput(model::TripAction::sectionDigit(i, List3[i]->listIndex()));
+            List3_Click(i);
+        });
+    for (int i = 0; i < 12; ++i)
+        connect(CommandButton1[i], &QPushButton::clicked, this, [this, i] {
+            operatorInput(model::TripAction::key(i));
+            CommandButton1_Click(i);
+        });
+    for (int i = 0; i < 2; ++i)
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
+            const auto [route, section] = enteredEntry(i);
+            operatorInput(model::TripAction::reset(route, section));
+            Command1_Click(i);
+        });
+    connect(Check1, &CheckBox::Click, this, [this] {
+        operatorInput(model::TripAction::simple(Check1->value() == 1 ? K::Clear : K::Release));
+        Check1_Click();
+    });
+    for (int i = 0; i < 2; ++i)
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] {
+            operatorInput(model::TripAction::simple(i == 1 ? K::Forward : K::Back));
+            Command2_Click(i);
+        });
+    connect(cmdTapeNext, &QPushButton::clicked, this, [this] {
+        operatorInput(model::TripAction::simple(K::AnnounceNext));
+        cmdTapeNext_Click();
+    });
+    connect(cmdTapeBack, &QPushButton::clicked, this, [this] {
+        operatorInput(model::TripAction::simple(K::AnnounceBack));
+        cmdTapeBack_Click();
+    });
+    connect(cmdTapeStop, &QPushButton::clicked, this, [this] {
+        operatorInput(model::TripAction::simple(K::AnnounceStop));
+        cmdTapeStop_Click();
+    });
+    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(Option4[i], &OptionButton::Click, this, [this, i] {
+            operatorInput(model::TripAction::backlight(i));
+            Option4_Click(i);
+        });
+    for (int i = 0; i < 2; ++i)
+        connect(HScroll1[i], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
+    // Read by the stop display; the change itself is an operator action.
+    connect(Check2, &CheckBox::Click, this,
+            [this] { operatorInput(model::TripAction::lateNight(Check2->value() == 1)); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Check4, &CheckBox::Click, this, [this] { Check4_Click(); });
+    connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
 }
 
 int frmCtl::backlightState() const {

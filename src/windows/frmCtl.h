@@ -83,6 +83,8 @@ class frmCtl : public QWidget {
     bool fitTicketPreview(const QSize& ticket);
     // Whether a ticket of this size is shown reduced in the preview area.
     static bool previewReduces(const QSize& ticket);
+    // A chosen plugin that fails to draw is reported once (empty: it drew).
+    void reportPluginFault(const QString& reason);
     // Announcements
     void cmdTapeNext_Click();
     void cmdTapeBack_Click();
@@ -168,6 +170,8 @@ class frmCtl : public QWidget {
     QString keypadRoute_, keypadSection_;
     void buildEntryFrames();
     void buildRightSide();
+    // The handlers of every control, beside the builders that place them.
+    void connectHandlers();
     Program& program_;
     int front_ = 0;
     CornerKeeper corner_;
@@ -178,6 +182,7 @@ class frmCtl : public QWidget {
     // one's pause or scroll hands it this number so the outer one can tell it
     // was overtaken.
     unsigned displayGeneration_ = 0;
+    QString reportedPluginFault_;
     // What the display clear locks (the announcement group follows speech on release).
     std::array<QWidget*, 5> lockedWhileCleared() const;
 };

@@ -8,6 +8,7 @@
 #include "windows/frmCtl.h"
 
 #include <QPainter>
+#include <QTimer>
 
 namespace windows {
 
@@ -39,6 +40,21 @@ void frmCtl::showStopName(int16_t Row) {
         c.setTsugiwaMode(P);
         c.SetChimei(name);
     }
+}
+
+void frmCtl::reportPluginFault(const QString& reason) {
+    // Said once for each fault, not at every stop; a mended plugin is
+    // watched again.
+    if (reason == reportedPluginFault_) return;
+    reportedPluginFault_ = reason;
+    if (reason.isEmpty()) return;
+    // After the display is done with, from the event loop.
+    QTimer::singleShot(0, this, [this, reason] {
+        if (reason != reportedPluginFault_) return;
+        platform::MsgBoxWithDetail(
+            QStringLiteral("整理券プラグインが使えなくなったため、整理券プレビューを表示できません"), reason,
+            platform::mb::Exclamation, QStringLiteral("プラグインロードエラー"), this);
+    });
 }
 
 void frmCtl::DispData(int16_t Row) {
@@ -81,8 +97,12 @@ void frmCtl::DispData(int16_t Row) {
             const QString time = platform::clock().now().time().toString(QStringLiteral("HH:mm:ss"));
             bool ok = false;
             const int32_t route = data.RouteNumber.trimmed().toInt(&ok);
-            preview::ZK4_DrawSeiriken(opt.pluginPath(), &dc, name, D, time, ok ? route : 0, row.TicketNumber,
-                                      Row, static_cast<int16_t>(Combo1->listIndex()));
+            const int32_t drawn =
+                preview::ZK4_DrawSeiriken(opt.pluginPath(), &dc, name, D, time, ok ? route : 0,
+                                          row.TicketNumber, Row, static_cast<int16_t>(Combo1->listIndex()));
+            // No plugin chosen is no fault.
+            const bool failed = drawn == 0 && !opt.pluginPath().isEmpty();
+            reportPluginFault(failed ? preview::pluginRefusal(opt.pluginPath()) : QString());
         }
         if (name != row.Name) data.SetFareCell(Row, 1, name);
         picSeirikenPrev->update();

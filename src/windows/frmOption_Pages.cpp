@@ -32,6 +32,17 @@ QString wrapped(const QString& text, const QFont& font, int width) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// A caption too long for one line breaks after its first 「と」 where both
+// halves fit (「パネルと／整理券番号表示」), not wherever the line runs out.
+QString afterParticle(const QString& text, const QFont& font, int width) {
+    const QFontMetrics fm(font);
+    const qsizetype at = text.indexOf(QChar(0x3068));
+    if (fm.horizontalAdvance(text) <= width || at <= 0 || at + 1 >= text.size()) return text;
+    const QString first = text.left(at + 1), second = text.mid(at + 1);
+    if (fm.horizontalAdvance(first) > width || fm.horizontalAdvance(second) > width) return text;
+    return first + QChar(0x3000) + second;
+}
+
 // A frame without a caption of its own, drawn with the same etched outline as
 // a captioned one; a check box set into its top edge governs it.
 class OutlineFrame : public Frame {
@@ -160,7 +171,7 @@ OptionButton* toggle(const QString& caption, QWidget* parent, int x, int y, int 
     whenCaptionsAreLaidOut(o, [o, parts, w] {
         QStringList lines;
         for (const QString& part : parts)
-            lines << wrapped(part, o->font(), w - 8);
+            lines << wrapped(afterParticle(part, o->font(), w - 8), o->font(), w - 8);
         o->button()->setText(lines.join(QLatin1Char('\n')));
     });
     return o;

@@ -1,11 +1,20 @@
 # Sourced by the end-to-end scripts and the install test.
 
-# Starts a private X server on the first free display from $1 up, exports
-# DISPLAY, sets xvfb to its process id and returns once it answers.
+# Starts a private X server on a display the server chooses itself (so scripts
+# run side by side never meet on one), exports DISPLAY, sets xvfb to its
+# process id and returns once it answers. The argument is no longer used.
 start_xserver() {
-  local n=$1
-  while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+  local numberfile n=''
+  numberfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 & xvfb=$!
+  for _ in $(seq 100); do
+    n=$(head -n 1 "$numberfile" 2>/dev/null || true)
+    [ -n "$n" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  rm -f "$numberfile"
+  [ -n "$n" ] || { echo "the X server did not start"; return 1; }
   export DISPLAY=:$n
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }

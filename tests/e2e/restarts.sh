@@ -40,6 +40,13 @@ places_in_file() { od -An -v -tx1 -j 172 -N 16 "$settings" | tr -s ' \n' ' '; }
 start 1
 first=$(places)
 echo "first start: $first"
+# Without a settings file the console's outer corner is the screen's
+# bottom-right one, clear of the panel.
+eval "$(xwininfo -id "$console" | awk '/Absolute upper-left X/{print "cx=" $NF} /Absolute upper-left Y/{print "cy=" $NF} /Width:/{print "cw=" $NF} /Height:/{print "ch=" $NF}')"
+read -r fl fr ft fb < <(xprop -id "$console" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+echo "console inside ${cx},${cy} ${cw}x${ch}, frame $fl $fr $ft $fb"
+[ $((cx + cw + fr)) -eq 1280 ] && [ $((cy + ch + fb)) -eq 1024 ] || fail "the console is not at the bottom-right corner"
+[ "$((cy - ft))" -ge 319 ] || [ "$((cx - fl))" -ge 621 ] || fail "the console covers the panel"
 quit
 file=$(places_in_file)
 for run in 2 3 4 5 6; do

@@ -30,13 +30,19 @@ click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.2; }
 click 66 67; click 66 67      # the last route digit: 0, then 1
 click 123 67; click 123 67    # the last section digit: 0, then 1
 click 70 103                  # リセット
-sleep 5                       # the lamp test lasts three seconds
 
-import -window root "$work/shot.png"
 count() { /usr/bin/convert "$work/shot.png" -crop "$1" txt:- | grep -ci "$2" || true; }
-lit=$(count 52x20+49+192 '#F8D272')        # fare cell 1 lit in the digit colour
-blank=$(count 52x20+103+192 '#F8D272')     # cell 2: ticket 2 has no fare yet at stop 1
-dots=$(count 432x56+122+24 '#FFFF00')      # stop-name dots
+# The lamp test lasts three seconds; the first stop shows after it. Wait for
+# the panel to show that stop (at most 20 s) rather than for a fixed time.
+for _ in $(seq 40); do
+  sleep 0.5
+  import -window root "$work/shot.png"
+  lit=$(count 52x20+49+192 '#F8D272')        # fare cell 1 lit in the digit colour
+  blank=$(count 52x20+103+192 '#F8D272')     # cell 2: ticket 2 has no fare yet at stop 1
+  dots=$(count 432x56+122+24 '#FFFF00')      # stop-name dots
+  # During the lamp test every cell is lit; the first stop leaves cell 2 dark.
+  [ "$lit" -gt 20 ] && [ "$blank" -eq 0 ] && [ "$dots" -gt 100 ] && break
+done
 echo "cell 1 lit pixels: $lit, cell 2: $blank, name dots: $dots"
 [ "$lit" -gt 20 ] && [ "$blank" -eq 0 ] && [ "$dots" -gt 100 ] || { cp "$work/shot.png" /tmp/smoke-failed.png; exit 1; }
 

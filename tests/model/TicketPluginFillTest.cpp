@@ -115,6 +115,9 @@ TEST(TicketFill, AnItemWithAValueTheTicketDoesNotCarryIsLeftOutWhole) {
         {"route above its range", QStringLiteral("route = yes\nroute-max = 99"), "{route}", nullptr},
         {"route 0", QStringLiteral("route = yes"), "{route}", [](TicketValues& v) { v.route = 0; }},
         {"row before the first", QStringLiteral("date = no"), "{row}", [](TicketValues& v) { v.row = 0; }},
+        // A drop-off-only stop issues no ticket.
+        {"ticket 0", QStringLiteral("stop-from = 1"), "整理券 {ticket}",
+         [](TicketValues& v) { v.ticketNumber = 0; }},
     };
     for (const auto& c : cases) {
         const TicketPlugin p = pluginWith(c.caps, {QString::fromUtf8(c.content)});
@@ -131,6 +134,11 @@ TEST(TicketFill, AnItemWithAValueTheTicketDoesNotCarryIsLeftOutWhole) {
     }
     v.company = 0;
     EXPECT_EQ(fillFirst(p, v), std::optional<QString>(QStringLiteral("甲バス")));
+    // A plugin that recognises ticket 0 prints it.
+    const TicketPlugin zero =
+        pluginWith(QStringLiteral("stop-from = 0"), {QStringLiteral("整理券 {ticket}")});
+    v.ticketNumber = 0;
+    EXPECT_EQ(fillFirst(zero, v), std::optional<QString>(QStringLiteral("整理券 0")));
 }
 
 TEST(TicketBarcodeNumber, FollowsTheScheme) {

@@ -1,5 +1,6 @@
 #include "preview/PluginHost.h"
 #include "PreviewTestHelpers.h"
+#include "preview/Codabar.h"
 
 #include "platform/Controls.h"
 #include <QComboBox>
@@ -142,6 +143,29 @@ TEST_F(PluginHost, ABarcodeThatCannotFitIsRefused) {
     EXPECT_TRUE(pluginRefusal(path).startsWith(QStringLiteral("8行目: バーコード「A99999099A」")))
         << pluginRefusal(path).toStdString();
     EXPECT_TRUE(pluginRefusal(path).contains(QStringLiteral("収まりません")));
+}
+
+TEST_F(PluginHost, ABarcodeWithoutEmptyPaperOnBothSidesIsRefused) {
+    // The serial scheme's widest number with stop-to = 99 is 99: "A99A".
+    const int narrow = 2;
+    const int bars =
+        codabar::width(QChar(u'A'), QStringLiteral("99"), QChar(u'A'), narrow, codabar::wideFor(narrow, 2.5));
+    const int quiet = 10 * narrow;
+    auto plugin = [&](int boxWidth) {
+        return QStringLiteral(
+                   "TICKET-PLUGIN 1\n[plugin]\nwidth = 400\nheight = 40\nbarcode = yes\n"
+                   "[barcode]\nx = 0\ny = 0\nwidth = %1\nheight = 30\nnarrow = %2\ncontent = {code}\n")
+            .arg(boxWidth)
+            .arg(narrow)
+            .toUtf8();
+    };
+    PluginInfoRecord info;
+    const QString tight = write(QStringLiteral("tight.4SP"), plugin(bars + 2 * quiet - 1));
+    EXPECT_EQ(ZK4_GetPlgInfo(tight, info), 0);
+    EXPECT_TRUE(pluginRefusal(tight).startsWith(QStringLiteral("6行目: バーコードの左右に余白")))
+        << pluginRefusal(tight).toStdString();
+    const QString roomy = write(QStringLiteral("roomy.4SP"), plugin(bars + 2 * quiet));
+    EXPECT_NE(ZK4_GetPlgInfo(roomy, info), 0) << pluginRefusal(roomy).toStdString();
 }
 
 TEST_F(PluginHost, APluginIsReadAgainOnlyWhenItsFileChanges) {

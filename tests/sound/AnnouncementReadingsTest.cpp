@@ -92,6 +92,11 @@ TEST_F(AnnouncementReadings, CountersTakeTheirSoundChangesAfterDigitsAndKanji) {
                                 {u"10歳", u"ジュッサイ"},
                                 {u"6分", u"ロップン"},
                                 {u"9時", u"クジ"},
+                                {u"2つ目の停留所", u"フタツメノテイリュージョ"},
+                                {u"3つ", u"ミッツ"},
+                                {u"1週間", u"イッシューカン"},
+                                {u"6か月", u"ロッカゲツ"},
+                                {u"1ヶ所", u"イッカショ"},
                             });
 }
 
@@ -105,6 +110,8 @@ TEST_F(AnnouncementReadings, DaysRangesDecimalsUnitsTimesAndTelephoneNumbers) {
                                 {u"17日", u"ジュウシチニチ"},
                                 {u"3~5分", u"サンカラゴフン"},
                                 {u"３〜５分", u"サンカラゴフン"},
+                                {u"2-3分", u"ニカラサンプン"},
+                                {u"2-1", u"ニノイチ"},
                                 {u"1.5km", u"イッテンゴキロ"},
                                 {u"500m", u"ゴヒャクメートル"},
                                 {u"10:05", u"ジュウジゴフン"},

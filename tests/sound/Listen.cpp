@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
             backends->media().sendString(QStringLiteral("open \"") + arg + QStringLiteral("\" type ") + type +
                                          QStringLiteral(" alias L wait"));
             const sound::Sound* s = backends->media().sound(QStringLiteral("L"));
+            // A MIDI file renders beside the play; its length is known once it is made.
+            if (s) s->waitComplete(60000);
             std::fprintf(stderr, "%s: %.0f ms\n", qPrintable(arg), s ? s->durationMs() : -1.0);
             backends->media().sendString(QStringLiteral("play L from 0 wait"));
         } else if (what == QLatin1String("say")) {

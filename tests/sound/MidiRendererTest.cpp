@@ -69,6 +69,25 @@ TEST_F(MidiTest, ARestAtTheEndOfTheTrackBelongsToTheTrack) {
     EXPECT_GT(sound_test::peak(pcm->samples.data(), pcm->frames(), 2, framesAt(200), framesAt(400)), 2000);
 }
 
+TEST_F(MidiTest, TheReleaseFadesWithoutAStep) {
+    // Bells struck to the very end of the track, ringing loudly into the release.
+    const auto pcm =
+        renderer->render(midi(QStringLiteral("ring.mid"), {{0, 400, 76, 14}, {400, 600, 72, 14}}));
+    ASSERT_TRUE(pcm.has_value());
+    const std::size_t frames = pcm->frames(), window = framesAt(5);
+    const std::size_t releaseStart = frames - framesAt(MidiRenderer::ReleaseMs);
+    int previous = sound_test::peak(pcm->samples.data(), frames, 2, releaseStart - window, releaseStart);
+    ASSERT_GT(previous, 300);
+    for (std::size_t at = releaseStart; at + window <= frames; at += window) {
+        const int level = sound_test::peak(pcm->samples.data(), frames, 2, at, at + window);
+        // Down by no more than 12 dB from one 5 ms to the next while it is still audible.
+        if (previous > 30) {
+            EXPECT_GE(level, previous / 4) << "at " << (at - releaseStart) * 1000 / Rate << " ms";
+        }
+        previous = level;
+    }
+}
+
 TEST_F(MidiTest, WhatIsNotMidiGivesNoSound) {
     const QDir dir(tmp.path());
     sound_test::writeText(dir.filePath(QStringLiteral("text.mid")), "hello");

@@ -3,12 +3,14 @@
 // level; sounds that take long to make (MIDI, long speech) are made on a
 // worker and never hold the console; sound files too long to be chimes are
 // refused from their header; the voice settings file takes only values in range.
+#include "Fakes.h"
 #include "SoundFiles.h"
 #include "sound/AudioDevice.h"
 #include "sound/DeviceFormat.h"
 #include "sound/MidiRenderer.h"
 #include "sound/MixerMediaControl.h"
 #include "sound/SpeechEngine.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -251,31 +253,31 @@ TEST_F(MixTest, ALongMidiAsTheKeypadSoundNeverHoldsTheConsole) {
     const QString song = dir.filePath(QStringLiteral("song.mid"));
     sound_test::writeMidi(song, notes);
     MixerMediaControl media(*device);
-    const int channel = media.channel(QStringLiteral("S1"));
+    testing_support::TestServices services;
+    platform::Services through;
+    through.media = &media;
+    platform::ServicesScope scope(through);
+    const QString alias = QStringLiteral("MFD-3010S1");
+    const int channel = media.channel(alias);
     QElapsedTimer t;
     qint64 slowest = 0;
     for (int key = 0; key < 6; ++key) {
-        // What a keypad press sends.
+        // A keypad press plays the keypad sound as the console does.
         t.start();
-        media.sendString(QStringLiteral("close S1"));
-        media.sendString(open(song, QStringLiteral("S1"), "sequencer"));
-        media.sendString(QStringLiteral("stop S1"));
-        media.sendString(QStringLiteral("play S1 from 0"));
+        sound::PlaySoundFile(song, QStringLiteral("S1"), 0, 0);
         slowest = std::max(slowest, t.elapsed());
-        EXPECT_TRUE(media.isOpen(QStringLiteral("S1")));
+        EXPECT_TRUE(media.isOpen(alias));
         QThread::msleep(40);
     }
     std::printf("slowest keypad press with a 3-minute MIDI: %lld ms\n", static_cast<long long>(slowest));
     EXPECT_LT(slowest, 100);
     // It plays from the first part while the rest is rendered, rendered once for all the presses.
-    EXPECT_TRUE(device->playing(channel, *media.sound(QStringLiteral("S1"))));
-    const std::size_t soFar = media.sound(QStringLiteral("S1"))->frames();
-    EXPECT_GT(soFar, 0u);
-    EXPECT_FALSE(media.sound(QStringLiteral("S1"))->complete());
+    EXPECT_TRUE(device->playing(channel, *media.sound(alias)));
+    EXPECT_GT(media.sound(alias)->frames(), 0u);
+    EXPECT_FALSE(media.sound(alias)->complete());
     // Stopping and closing while it renders is safe, and so is a device going away.
-    media.sendString(QStringLiteral("stop S1"));
+    sound::CloseAllSounds();
     EXPECT_FALSE(device->playing(channel));
-    media.sendString(QStringLiteral("close S1"));
     {
         AudioDevice other;
         MixerMediaControl m(other);

@@ -227,3 +227,44 @@ TEST(AudioDeviceOpening, OpensAtFirstUseAndLeavesTheSignalsAlone) {
     EXPECT_EQ(handler(SIGTERM), SIG_DFL);
     EXPECT_EQ(handler(SIGINT), SIG_DFL);
 }
+
+TEST_F(MixerTest, AHandlerThatClosesOrReplacesTheSoundDuringAWaitEndsTheWait) {
+    MixerMediaControl media(*device);
+    const QString longSound = wav(QStringLiteral("long.wav"), 1500);
+    const QString other = wav(QStringLiteral("other.wav"), 800);
+    const int channel = media.channel(QStringLiteral("S2"));
+    struct Case {
+        const char* what;
+        std::vector<QString> commands; // what the handler run inside the wait sends
+        bool otherPlays;
+    };
+    const Case cases[] = {
+        {"closed", {QStringLiteral("close S2")}, false},
+        {"reopened and played",
+         {QStringLiteral("close S2"), open(other, QStringLiteral("S2")), QStringLiteral("stop S2"),
+          QStringLiteral("play S2 from 0")},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        media.sendString(QStringLiteral("close S2"));
+        media.sendString(open(longSound, QStringLiteral("S2")));
+        int ticks = 0;
+        media.setWaitTick([&] {
+            if (++ticks == 10)
+                for (const QString& command : c.commands)
+                    media.sendString(command);
+        });
+        QElapsedTimer t;
+        t.start();
+        media.sendString(QStringLiteral("play S2 from 0 wait"));
+        media.setWaitTick({});
+        // Back soon after the handler, not after the whole 1.5 s.
+        EXPECT_LT(t.elapsed(), 700);
+        EXPECT_EQ(device->playing(channel), c.otherPlays);
+        if (c.otherPlays) {
+            EXPECT_TRUE(device->playing(channel, *media.sound(QStringLiteral("S2"))));
+        }
+    }
+    media.sendString(QStringLiteral("close S2"));
+}

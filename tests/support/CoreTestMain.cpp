@@ -1,4 +1,6 @@
 // The main of tests that need no window at all: the model's, on Qt Core only.
+#include "SanitizerDefaults.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 

@@ -69,7 +69,7 @@ class FakeDialogs : public platform::ResourceDialogs {
     std::vector<QString> versionTexts;
     std::deque<std::pair<int, platform::DateRecord>> dateAnswers;
     std::deque<std::pair<int, uint32_t>> colourAnswers;
-    std::deque<QString> fileAnswers, folderAnswers;
+    std::deque<QString> fileAnswers, saveAnswers, folderAnswers;
     QString lastFilter, lastTitle;
 
     int digitFormat(QWidget*, int16_t keta, int16_t& z, int16_t& s, int16_t& f) override {
@@ -112,6 +112,14 @@ class FakeDialogs : public platform::ResourceDialogs {
         if (fileAnswers.empty()) return {};
         QString a = fileAnswers.front();
         fileAnswers.pop_front();
+        return a;
+    }
+    QString saveFile(QWidget*, const QString& filter, const QString&, const QString& title) override {
+        lastFilter = filter;
+        lastTitle = title;
+        if (saveAnswers.empty()) return {};
+        QString a = saveAnswers.front();
+        saveAnswers.pop_front();
         return a;
     }
     QString folder(QWidget*, const QString& title) override {
@@ -184,6 +192,9 @@ class RecordingSpeech : public platform::Speech {
     }
     bool speaking() override { return nowSpeaking; }
     int status() override { return statusValue; }
+    // The names last handed over (text, kana), in order.
+    std::vector<std::pair<QString, QString>> readings;
+    void setReadings(const std::vector<std::pair<QString, QString>>& r) override { readings = r; }
     void adjust(QWidget* owner, const QString& title) override {
         calls.push_back(QStringLiteral("adjust:") + title);
         lastOwner = owner;

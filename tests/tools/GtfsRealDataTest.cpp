@@ -4,6 +4,7 @@
 // that comes back to a zone, rows longer than their header, a feed one folder
 // down, readings in translations.txt.
 #include "ToolRun.h"
+#include "model/ReadingsFile.h"
 #include "routetools/Csv.h"
 #include "routetools/Gtfs.h"
 #include "routetools/RouteCsv.h"
@@ -182,6 +183,16 @@ TEST(GtfsSample, TheToolWritesTheReadingsBesideTheFareFile) {
     // Only kana readings, and only of text in this route's names (循環 is a route name's).
     EXPECT_FALSE(text.contains(QStringLiteral("Kawasaki")));
     EXPECT_FALSE(text.contains(QStringLiteral("循環")));
+    // The program's own reader takes every record, where the program looks for it.
+    const model::ReadingsFile read =
+        model::ReadingsFile::load(model::ReadingsFile::routeFile(dir.path(), QStringLiteral("57")));
+    EXPECT_TRUE(read.problems().isEmpty()) << read.problems().join(u'\n').toStdString();
+    const std::vector<model::ReadingEntry> want{
+        {QStringLiteral("川崎駅西口"), QStringLiteral("カワサキエキニシグチ")},
+        {QStringLiteral("末吉橋"), QStringLiteral("スエヨシバシ")},
+        {QStringLiteral("番のりば"), QStringLiteral("バンノリバ")},
+        {QStringLiteral("矢向"), QStringLiteral("ヤコウ")}};
+    EXPECT_EQ(read.entries(), want);
     EXPECT_TRUE(r.err.contains(QStringLiteral("a reset fills every fare cell from sections 1-2")))
         << r.err.toStdString();
     // Names with half-width digits are said with their stop.
@@ -195,6 +206,31 @@ TEST(GtfsSample, TheToolWritesTheReadingsBesideTheFareFile) {
     const auto dump = runTool({"dump", out});
     EXPECT_TRUE(dump.out.startsWith(QStringLiteral("# 停留所名")));
     EXPECT_TRUE(dump.out.contains(QStringLiteral("\r\n川崎駅西口５９番のりば,1,"))) << dump.out.toStdString();
+}
+
+TEST(GtfsSample, ReadingsThatCannotBeWrittenAreSaidAndTheFareFileStays) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("57yomi.csv"));
+    const QString out = dir.filePath(QStringLiteral("57.hy3"));
+    const auto r = runTool({"gtfs", Sample, "--route", "21000-0", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("57.hy3 was written, its readings "))) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(out).isFile());
+}
+
+TEST(GtfsSample, ATranslationsFileTheToolCannotUseOnlyCostsTheReadings) {
+    QTemporaryDir dir;
+    for (const QString& name : QDir(Sample).entryList(QDir::Files))
+        QFile::copy(Sample + u'/' + name, dir.filePath(name));
+    QFile::remove(dir.filePath("translations.txt"));
+    writeBytes(dir.filePath("translations.txt"), "table,text\nstops,x,y\n");
+    Diagnostics diags;
+    const ImportedRoute r = import(dir.path(), route(QStringLiteral("21000-0")), diags);
+    EXPECT_FALSE(diags.hasErrors()) << all(diags).toStdString();
+    EXPECT_NE(find(diags, Diagnostic::Warning, "(its readings were not used)"), nullptr)
+        << all(diags).toStdString();
+    EXPECT_EQ(r.rows.size(), 21u);
+    EXPECT_TRUE(r.readings.empty());
 }
 
 TEST(GtfsRealData, AFlatFareForTheRouteNeedsNoZones) {
@@ -283,12 +319,32 @@ TEST(GtfsRealData, RowsLongerThanTheirHeaderFailFastWithTheirCounts) {
     EXPECT_TRUE(lines.front().endsWith(QStringLiteral("fare_rules.txt:2: error: the row has 4 fields and the "
                                                       "header names 2 columns; the row was left out")))
         << lines.front().toStdString();
-    // 100 messages, then the count of the rest; no conflict among the rows left out.
-    EXPECT_LE(lines.size(), 104) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("\\.\\.\\. and \\d+ more"))))
+    // One cause: one more line for the other 4,999 rows; no conflict among the rows left out.
+    EXPECT_TRUE(r.err.contains(QStringLiteral(
+        "fare_rules.txt: error: 4999 more rows (up to line 5001) do not have the header's 2 fields either")))
         << r.err.toStdString();
+    EXPECT_LE(lines.size(), 5) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("gives 170 yen")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("1.hy3")));
+}
+
+TEST(GtfsRealData, PastAHundredMessagesTheRestAreCounted) {
+    QTemporaryDir dir;
+    QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+    for (int i = 0; i < 1000; ++i)
+        times += "T1,7:00:00,7:00:00,S1,x" + QByteArray::number(i) + "\n";
+    writeFeed(dir.path(), {{"stops.txt", "stop_id,stop_name\nS1,一番町\n"},
+                           {"routes.txt", "route_id,route_type\nR1,3\n"},
+                           {"trips.txt", Trips},
+                           {"stop_times.txt", times}});
+    const auto r = runTool({"gtfs", dir.path(), "--route", "R1", dir.filePath("1.hy3")});
+    EXPECT_EQ(r.exitCode, 1);
+    const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 102) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("stop_times.txt:2:5: error: stop_sequence \"x0\"")));
+    EXPECT_TRUE(lines[99].contains(QStringLiteral("stop_sequence \"x99\"")));
+    // The other 900 and the trip's stop count, counted.
+    EXPECT_EQ(lines[100], QStringLiteral("... and 901 more"));
 }
 
 TEST(GtfsRealData, AFeedOneFolderDownIsFoundAndSaid) {

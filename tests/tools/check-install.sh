@@ -38,6 +38,8 @@ need -f $samples/README.md "what the samples are"
 need -f $samples/sounds/step.wav "sample chime"
 need -f $samples/plugins/full.4SP "sample ticket plugin"
 need -f share/doc/MirutasuSimulator/user-guide.md "user guide"
+need -f share/doc/MirutasuSimulator/user-guide.ja.md "user guide in Japanese"
+need -f share/doc/MirutasuSimulator/README.md "the README"
 if find "$prefix/$samples" -name 'CMakeLists.txt' -o -name '*.cmake' -o -name CMakeFiles | grep -q .; then
   echo "build files were installed with the samples"; fail=1
 fi

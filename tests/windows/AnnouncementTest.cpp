@@ -64,6 +64,26 @@ TEST_F(Announcement, GroupFollowsSpeechAndTheLoad) {
     EXPECT_EQ(program->tape().GetAnnounceCount(), 3);
 }
 
+TEST_F(Announcement, TheRoutesAndTheUsersReadingsReachTheVoiceAtTheReset) {
+    writeAnnouncements("5", "次は、桜橋です,0,0\r\n");
+    writeFile("5yomi.csv", QStringLiteral("\xFEFF桜橋,さくらはし\r\n").toUtf8());
+    writeFile("yomi.csv", platform::Cp932::encode(
+                              QStringLiteral("# 自分のよみ\r\n桜橋,オウキョウ\r\n緑町,みどりちょう\r\n")));
+    keypadReset("5", "1");
+    using Readings = std::vector<std::pair<QString, QString>>;
+    // The route's first: for the same text its reading wins.
+    EXPECT_EQ(services->speech.readings,
+              (Readings{{QStringLiteral("桜橋"), QStringLiteral("サクラハシ")},
+                        {QStringLiteral("桜橋"), QStringLiteral("オウキョウ")},
+                        {QStringLiteral("緑町"), QStringLiteral("ミドリチョウ")}}));
+    // Another route without its own file keeps only the user's names.
+    writeRoute("6", makeRoute(3));
+    keypadReset("6", "1");
+    EXPECT_EQ(services->speech.readings,
+              (Readings{{QStringLiteral("桜橋"), QStringLiteral("オウキョウ")},
+                        {QStringLiteral("緑町"), QStringLiteral("ミドリチョウ")}}));
+}
+
 TEST_F(Announcement, StepsSpeakWithTheirChimes) {
     writeAnnouncements("5", "次は、本町です,0,1\r\n\"ご乗車, ありがとうございます\",0,0\r\n三番目,0,4\r\n");
     keypadReset("5", "1");

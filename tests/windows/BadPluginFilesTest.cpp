@@ -3,6 +3,7 @@
 // in the settings loads nothing at the next start, silently; one damaged after
 // it was chosen draws no ticket, and the panel steps on.
 #include "ProgramFixture.h"
+#include "preview/PluginHost.h"
 #include "windows/mdlIniIoEx.h"
 
 #include <QPlainTextEdit>
@@ -180,11 +181,15 @@ TEST_F(BadPluginFiles, OneDamagedAfterItWasChosenDrawsNoTicketAndThePanelStepsOn
         put(good, d.bytes);
         services->messages.shown.clear();
         ctl().Command2_Click(1);
-        EXPECT_TRUE(services->messages.shown.empty());
         EXPECT_TRUE(previewBlank());
         EXPECT_EQ(stopName(), data().row(data().CurrentRow + 1).Name);
         ctl().Command2_Click(0);
         EXPECT_EQ(stopName(), QStringLiteral("停留所1"));
+        QApplication::processEvents();
+        // Said once, with the reason, not at every stop.
+        ASSERT_EQ(services->messages.shown.size(), 1u);
+        EXPECT_EQ(services->messages.shown[0].title, QStringLiteral("プラグインロードエラー"));
+        EXPECT_EQ(services->messages.shown[0].detail, preview::pluginRefusal(good));
     }
     // Mended, it draws again.
     put(good, sample());

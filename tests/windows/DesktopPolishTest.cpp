@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,55 @@ TEST_F(DesktopPolish, AColourButtonShowsExactlyItsColourAndLooksDisabledWhenDisa
     EXPECT_GT(grey, red / 2); // screened with grey: plainly not for use
 }
 
+TEST_F(DesktopPolish, KeyboardFocusShowsOnDigitListsPageButtonsAndScrollBars) {
+    // Pixels of a colour in a control's picture.
+    auto count = [](QWidget* w, auto pick) {
+        const QImage img = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += pick(QColor(img.pixel(x, y)));
+        return n;
+    };
+    ctl().show();
+    ctl().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ctl()));
+    windows::DigitList* list = ctl().List2[1];
+    auto blue = [](QColor c) { return c == windows::DigitList::FocusColour; };
+    EXPECT_EQ(count(list, blue), 0);
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_GT(count(list, blue), 10);
+
+    // A scroll bar takes the focus and its arrow keys, before the window's.
+    QWidget* bar = ctl().HScroll1[1];
+    EXPECT_NE(bar->focusPolicy() & Qt::TabFocus, 0);
+    bar->setFocus(Qt::TabFocusReason);
+    QWidget* inner = QApplication::focusWidget();
+    ASSERT_TRUE(bar->isAncestorOf(inner));
+    auto dotted = [](QColor c) { return qGray(c.rgb()) < 40; };
+    const int ringed = count(inner, dotted);
+    const int before = ctl().HScroll1[1]->value();
+    const int row = data().CurrentRow;
+    QTest::keyClick(inner, Qt::Key_Right);
+    EXPECT_NE(ctl().HScroll1[1]->value(), before);
+    EXPECT_EQ(data().CurrentRow, row); // データ送り's key did not step
+    ctl().List2[1]->setFocus(Qt::TabFocusReason);
+    EXPECT_LT(count(inner, dotted), ringed);
+
+    // The options dialog's page buttons.
+    opt().show();
+    opt().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opt()));
+    QAbstractButton* page = opt().Option1[2]->button();
+    auto black = [](QColor c) { return qGray(c.rgb()) < 60; };
+    opt().Command4->setFocus(Qt::TabFocusReason);
+    const int unfocused = count(page, black);
+    page->setFocus(Qt::TabFocusReason);
+    EXPECT_GT(count(page, black), unfocused + 20);
+    EXPECT_GT(unfocused, 20); // the caption is still there
+    opt().hide();
+}
+
 TEST_F(DesktopPolish, DialogFrameCaptionsAreDrawnInTheDialogsTextColour) {
     opt().show();
     opt().Option1[0]->setValue(true);
@@ -203,6 +253,37 @@ TEST_F(DesktopPolish, ARefusedPluginSaysWhyUnderTheMessage) {
     EXPECT_FALSE(m.detail.isEmpty());
     EXPECT_EQ(m.detail, preview::pluginRefusal(fareDir + "/odd.4SP"));
     EXPECT_TRUE(m.detail.contains(QStringLiteral("3"))) << m.detail.toStdString(); // its line
+}
+
+TEST_F(DesktopPolish, APluginThatBreaksInUseSaysSoOnce) {
+    writeRoute("3", makeRoute(6));
+    opt().chkUseSeiriPrev->setValue(1);
+    const QString path = resizedPlugin(220, 93);
+    ASSERT_NE(opt().SetPlgin(path), 0);
+    opt().txtSeiriPlgDir->setText(path);
+    opt().store();
+    keypadReset("3", "1");
+    QApplication::processEvents();
+    ASSERT_TRUE(services->messages.shown.empty());
+    // Saved broken while in use (another size, so it is read again).
+    writeFile(QFileInfo(path).fileName(), "TICKET-PLUGIN 1\n[plugin]\nwidth = 9999\nheight = 93\n");
+    for (int i = 0; i < 3; ++i) {
+        ctl().Command2_Click(1);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(services->messages.shown.size(), 1u);
+    EXPECT_EQ(services->messages.shown[0].detail, preview::pluginRefusal(path));
+    EXPECT_TRUE(services->messages.shown[0].detail.startsWith(QStringLiteral("3行目")))
+        << services->messages.shown[0].detail.toStdString();
+    // Mended, and broken again: said again.
+    QFile::remove(path);
+    ASSERT_EQ(resizedPlugin(220, 93), path);
+    ctl().Command2_Click(0);
+    QApplication::processEvents();
+    writeFile(QFileInfo(path).fileName(), "TICKET-PLUGIN 1\n[plugin]\nwidth = 9999\nheight = 94\n");
+    ctl().Command2_Click(1);
+    QApplication::processEvents();
+    EXPECT_EQ(services->messages.shown.size(), 2u);
 }
 
 TEST_F(DesktopPolish, AMinimisedModalDialogComesBackWhenABlockedWindowIsActivated) {

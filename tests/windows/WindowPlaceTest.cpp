@@ -128,6 +128,14 @@ TEST_F(Screens, F11TogglesFullScreenAndEscDoesNothingOutsideIt) {
     QTest::keyClick(&panel(), Qt::Key_F11);
     EXPECT_FALSE(panel().fullScreenView());
     EXPECT_EQ(panel().size(), QSize(621, 319));
+
+    // From the console, where the operator's focus is.
+    ctl().activateWindow();
+    QApplication::setActiveWindow(&ctl());
+    QTest::keyClick(&ctl(), Qt::Key_F11);
+    EXPECT_TRUE(panel().fullScreenView());
+    QTest::keyClick(&panel(), Qt::Key_Escape);
+    EXPECT_FALSE(panel().fullScreenView());
 }
 
 TEST_F(Screens, FitToScreenTakesTheLargestFactorTheWorkAreaAllowsAndIsKept) {

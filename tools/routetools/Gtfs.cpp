@@ -141,6 +141,8 @@ Table readTable(const Feed& feed, const QString& name, Encoding encoding, const 
     if (!feed.has(name)) throw DataError(t.file, 0, 0, QStringLiteral("the feed has no %1").arg(name));
     const QByteArray bytes = feed.read(name);
     bool first = true;
+    qint64 mismatched = 0;
+    int lastMismatch = 0;
     CsvOptions options;
     options.encoding = encoding;
     readCsv(bytes, t.file, options, [&](const CsvRecord& r) {
@@ -158,16 +160,28 @@ Table readTable(const Feed& feed, const QString& name, Encoding encoding, const 
         // A row whose fields do not line up with the header cannot be read
         // safely: its values would land in the wrong columns or be dropped.
         if (r.fields.size() != t.header.size()) {
-            diags.error(t.file, r.line, 0,
-                        QStringLiteral("the row has %1 fields and the header names %2 columns; the row "
-                                       "was left out")
-                            .arg(r.fields.size())
-                            .arg(t.header.size()));
+            // The first such row is said; the rest, one cause, in one line at the end.
+            if (mismatched++ == 0)
+                diags.error(t.file, r.line, 0,
+                            QStringLiteral("the row has %1 fields and the header names %2 columns; the row "
+                                           "was left out")
+                                .arg(r.fields.size())
+                                .arg(t.header.size()));
+            else
+                lastMismatch = r.line;
             return;
         }
         each(t, r);
     });
     if (first) throw DataError(t.file, 0, 0, QStringLiteral("the file is empty (not even a header)"));
+    if (mismatched > 1)
+        diags.error(
+            t.file, 0, 0,
+            QStringLiteral("%1 more rows (up to line %2) do not have the header's %3 fields either and "
+                           "were left out; is the header complete?")
+                .arg(mismatched - 1)
+                .arg(lastMismatch)
+                .arg(t.header.size()));
     return t;
 }
 
@@ -373,6 +387,7 @@ class FareRules {
         for (const Rule& r : rules) {
             if (!r.route.isEmpty() && r.route != route) continue;
             if (!fares.contains(r.fare)) continue; // reported when the rules were read
+            ++applying_;
             if (!r.origin.isEmpty() || !r.destination.isEmpty()) namesZones_ = true;
             if (!r.origin.isEmpty() && !r.destination.isEmpty())
                 byPair_[r.origin + QChar(0) + r.destination].push_back(&r);
@@ -389,6 +404,8 @@ class FareRules {
 
     // Whether any rule of the route names a zone (only then does a stop need one).
     bool namesZones() const { return namesZones_; }
+    // How many rules can apply to the route.
+    int applying() const { return applying_; }
 
     // The price from zone 'origin' to zone 'destination': a rule that names
     // the route wins over one that does not; then the one that names more of
@@ -460,6 +477,7 @@ class FareRules {
 
     ConflictPolicy policy_ = ConflictPolicy::Refuse;
     bool namesZones_ = false;
+    int applying_ = 0;
     QHash<QString, std::vector<const Rule*>> byPair_, byOrigin_, byDestination_;
     std::vector<const Rule*> anyZone_, anyZoneBest_;
     QHash<QString, Resolution> cache_;
@@ -811,6 +829,13 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     if (!fares.present)
         missing(feed.where(QStringLiteral("fare_rules.txt")), 0,
                 QStringLiteral("the feed has no fares (fare_attributes.txt and fare_rules.txt)"));
+    // No rule for the route at all is one finding, not one per zone.
+    const bool noRule = fares.present && fares.applying() == 0;
+    if (noRule)
+        missing(fares.rulesFile, 0,
+                QStringLiteral("no rule of the file applies to route \"%1\" (a rule names the route or no "
+                               "route), so no fare of it is known")
+                    .arg(options.route));
     auto at = [](auto& v, int i) -> auto& {
         return v[static_cast<size_t>(i)];
     };
@@ -844,7 +869,7 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     std::vector<QString> noFareOrder, conflictOrder;
     std::vector<std::vector<std::optional<int>>> fare(
         static_cast<size_t>(n), std::vector<std::optional<int>>(static_cast<size_t>(n)));
-    if (fares.present)
+    if (fares.present && !noRule)
         for (int j = 0; j < n; ++j)
             for (int k = j + 1; k < n; ++k) {
                 const Resolution r = fares.price(at(zone, j), at(zone, k));
@@ -1007,7 +1032,24 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
 
     // The readings of whatever text of the feed's translations occurs in the
     // route's names (a whole name, or a part such as 「番のりば」), sorted by that text.
-    const QHash<QString, QString> readings = readReadings(feed, f, options.encoding, diags);
+    // Readings are a help, not the route: a translations.txt the tool cannot
+    // use gives warnings and no readings, and the fare file is written all the same.
+    QHash<QString, QString> readings;
+    {
+        Diagnostics local;
+        try {
+            readings = readReadings(feed, f, options.encoding, local);
+        } catch (const DataError& e) {
+            local.add(e.diagnostic());
+        }
+        for (Diagnostic d : local.items()) {
+            if (d.kind == Diagnostic::Error) {
+                d.kind = Diagnostic::Warning;
+                d.message += QStringLiteral(" (its readings were not used)");
+            }
+            diags.add(std::move(d));
+        }
+    }
     QStringList keys = readings.keys();
     keys.sort();
     for (const QString& written : keys) {

@@ -1,0 +1,1 @@
+// Compiles the core tests' shared precompiled header once.
