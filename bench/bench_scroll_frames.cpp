@@ -26,9 +26,9 @@
 // Xvfb to paint on an X server).
 #include "model/Hy3Format.h"
 #include "model/TripFile.h"
-#include "platform/Cp932.h"
 #include "platform/Services.h"
-#include "sound/Backends.h"
+#include "platform/core/Cp932.h"
+#include "sound/engine/Backends.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/TripPlayer.h"

@@ -1,6 +1,6 @@
 #include "RouteCsv.h"
 
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Text.h"
 
 #include "model/Hy3Format.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <QStringView>
 
