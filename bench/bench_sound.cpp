@@ -1,9 +1,9 @@
 // What sound costs while the operator waits: opening a MIDI chime (rendered to
 // sound right then) and an announcement's text to the first audio (reading,
 // synthesis, conversion to the mixer's format). Run with SDL_AUDIODRIVER=dummy.
-#include "sound/AudioDevice.h"
-#include "sound/MidiRenderer.h"
-#include "sound/SpeechEngine.h"
+#include "sound/engine/AudioDevice.h"
+#include "sound/engine/MidiRenderer.h"
+#include "sound/engine/SpeechEngine.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // character, so there are at least half as many characters as bytes and never
 // more), and text that decoded without a replacement encodes back to the same bytes.
 #include "FuzzCheck.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // file can hold, with ticket numbers the panel can show.
 #include "FuzzCheck.h"
 #include "model/Hy3Format.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 #include "routetools/Gtfs.h"
 
 #include <QMap>

@@ -2,7 +2,7 @@
 // and what it reads, written and read again, is the same settings.
 #include "FuzzCheck.h"
 #include "model/SettingsFile.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "model/AnnouncementFile.h"
 #include "model/ReadingsFile.h"
-#include "platform/Files.h"
-#include "platform/RuntimeError.h"
-#include "sound/SpeechEngine.h"
+#include "platform/core/Files.h"
+#include "platform/core/RuntimeError.h"
+#include "sound/engine/SpeechEngine.h"
 
 #include <QFileInfo>
 #include <cstdio>

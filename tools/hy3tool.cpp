@@ -7,7 +7,7 @@
 #include "ReadingCommand.h"
 #include "elements/ChimeiLayout.h"
 #include "model/SettingsFile.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 #include "routetools/Announcements.h"
 #include "routetools/Files.h"
 #include "routetools/FirstSettings.h"

@@ -1,7 +1,7 @@
 #include "elements/ChimeiGlyph.h"
 
-#include "platform/Cp932.h"
 #include "platform/Fonts.h"
+#include "platform/core/Cp932.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "elements/ChimeiLayout.h"
 
 #include "elements/ChimeiGlyph.h"
-#include "platform/Cp932.h"
 #include "platform/ResLib.h"
+#include "platform/core/Cp932.h"
 
 #include <algorithm>
 #include <vector>

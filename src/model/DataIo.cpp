@@ -1,6 +1,6 @@
 #include "model/DataIo.h"
 
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 using platform::RuntimeError;
 

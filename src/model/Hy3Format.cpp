@@ -1,7 +1,7 @@
 #include "model/Hy3Format.h"
 
-#include "platform/Cp932.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/Cp932.h"
+#include "platform/core/RuntimeError.h"
 
 namespace model {
 

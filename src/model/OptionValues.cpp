@@ -1,6 +1,6 @@
 #include "model/OptionValues.h"
 
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <initializer_list>
 

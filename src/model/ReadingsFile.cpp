@@ -1,7 +1,7 @@
 #include "model/ReadingsFile.h"
 
-#include "platform/Cp932.h"
-#include "platform/Files.h"
+#include "platform/core/Cp932.h"
+#include "platform/core/Files.h"
 
 #include <QStringDecoder>
 #include <csv.h>

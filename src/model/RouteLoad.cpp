@@ -1,7 +1,7 @@
 #include "model/RouteLoad.h"
 
 #include "model/DataIo.h"
-#include "platform/Files.h"
+#include "platform/core/Files.h"
 
 #include <QDir>
 

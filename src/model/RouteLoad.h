@@ -3,7 +3,7 @@
 // the section from the entered text, and the file read with every check the
 // reset makes, each with the message the operator is shown.
 #include "model/Hy3Format.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <QString>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "model/SettingsFile.h"
 
-#include "platform/Cp932.h"
-#include "platform/Files.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/Cp932.h"
+#include "platform/core/Files.h"
+#include "platform/core/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>

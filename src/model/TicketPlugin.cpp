@@ -1,9 +1,9 @@
 #include "model/TicketPlugin.h"
 
-#include "platform/Files.h"
+#include "platform/core/Files.h"
 
 #include "model/TicketPluginFill.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "platform/Controls.h"
 
 #include "platform/Colors.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

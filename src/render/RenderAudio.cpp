@@ -1,8 +1,8 @@
 #include "render/RenderAudio.h"
 
 #include "render/RenderClock.h"
-#include "sound/AudioDevice.h"
-#include "sound/MediaCommand.h"
+#include "sound/engine/AudioDevice.h"
+#include "sound/engine/MediaCommand.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // on a device.
 #include "platform/Services.h"
 #include "platform/Speech.h"
-#include "sound/SpeechEngine.h"
+#include "sound/engine/SpeechEngine.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "sound/SoundModule.h"
 
-#include "platform/Files.h"
+#include "platform/core/Files.h"
 #include "sound/ModuleAbi.h"
 #include "sound/SpeechInstall.h"
 

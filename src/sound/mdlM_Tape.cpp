@@ -1,11 +1,11 @@
 #include "sound/mdlM_Tape.h"
 
 #include "model/ReadingsFile.h"
-#include "platform/Files.h"
 #include "platform/ResLib.h"
-#include "platform/RuntimeError.h"
 #include "platform/Services.h"
 #include "platform/Speech.h"
+#include "platform/core/Files.h"
+#include "platform/core/RuntimeError.h"
 #include "sound/mdlSndAPI.h"
 
 namespace sound {

@@ -1,7 +1,7 @@
 #include "sound/mdlSndAPI.h"
 
-#include "platform/Files.h"
 #include "platform/Services.h"
+#include "platform/core/Files.h"
 
 namespace sound {
 

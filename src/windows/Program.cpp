@@ -1,7 +1,7 @@
 #include "windows/Program.h"
 
-#include "platform/Files.h"
 #include "platform/Services.h"
+#include "platform/core/Files.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"

@@ -1,9 +1,9 @@
 #include "windows/TripPlayer.h"
 
 #include "model/RouteLoad.h"
-#include "platform/Files.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "platform/core/Files.h"
 #include "windows/ConsoleActions.h"
 #include "windows/Form1.h"
 #include "windows/Options.h"

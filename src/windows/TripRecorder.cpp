@@ -1,8 +1,8 @@
 #include "windows/TripRecorder.h"
 
 #include "model/SettingsFile.h"
-#include "platform/Files.h"
 #include "platform/Services.h"
+#include "platform/core/Files.h"
 #include "windows/Program.h"
 #include "windows/TripPlayer.h"
 #include "windows/frmCtl.h"

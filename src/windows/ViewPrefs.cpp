@@ -1,7 +1,7 @@
 #include "windows/ViewPrefs.h"
 
 #include "model/SettingsFile.h"
-#include "platform/Files.h"
+#include "platform/core/Files.h"
 #include "windows/Form1.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "platform/Fonts.h"
 #include "platform/ResLib.h"
-#include "platform/RuntimeError.h"
 #include "platform/Services.h"
+#include "platform/core/RuntimeError.h"
 #include "sound/mdlSndAPI.h"
 #include "windows/ControlNames.h"
 #include "windows/Form1.h"

@@ -1,8 +1,8 @@
 // The backlight: each state has its own panel picture and ticket-number colour.
 #include "model/PictureFile.h"
-#include "platform/Files.h"
-#include "platform/RuntimeError.h"
 #include "platform/Services.h"
+#include "platform/core/Files.h"
+#include "platform/core/RuntimeError.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"

@@ -1,9 +1,9 @@
 #include "windows/mdlIniIoEx.h"
 
 #include "model/SettingsFile.h"
-#include "platform/Files.h"
-#include "platform/RuntimeError.h"
 #include "platform/Services.h"
+#include "platform/core/Files.h"
+#include "platform/core/RuntimeError.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"

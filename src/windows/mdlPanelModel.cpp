@@ -1,8 +1,8 @@
 #include "windows/mdlPanelModel.h"
 
 #include "platform/Fonts.h"
-#include "platform/RuntimeError.h"
 #include "platform/Services.h"
+#include "platform/core/RuntimeError.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/frmOption.h"

@@ -1,5 +1,5 @@
 #include "model/AnnouncementFile.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "model/DataIo.h"
 #include "RouteRows.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The option value: a load takes the records' options field by field as the
 // dialog's controls would, refusing what they refuse.
 #include "model/OptionValues.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // page 932, comments and empty lines skipped, readings kept in katakana, and
 // every odd file read through the program's one file reader.
 #include "model/ReadingsFile.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <QDir>
 #include <QFile>

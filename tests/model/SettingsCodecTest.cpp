@@ -2,8 +2,8 @@
 // kind of value, each field on its own, code page 932 texts, and data cut short
 // at every length.
 #include "model/SettingsFile.h"
-#include "platform/Cp932.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/Cp932.h"
+#include "platform/core/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // file does, and that a save is whole or not made at all.
 #include "model/SettingsFile.h"
 #include "FileSizeLimit.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "model/TicketPlugin.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "platform/Controls.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <QCheckBox>
 #include <QScrollBar>

@@ -3,8 +3,8 @@
 // nowhere, a huge file that takes no room on the disk. Each is refused at
 // once (a pipe would otherwise wait for ever, the device fill the memory),
 // and a plain file, or a link to one, is read.
-#include "platform/Files.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/Files.h"
+#include "platform/core/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>

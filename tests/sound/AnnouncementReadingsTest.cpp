@@ -4,8 +4,8 @@
 // rules behind them: counters with their sound changes, numbers in kanji,
 // days, ranges, decimals with units, telephone numbers, times, Latin words,
 // and the route's and the user's own readings.
-#include "sound/Readings.h"
-#include "sound/SpeechEngine.h"
+#include "sound/engine/Readings.h"
+#include "sound/engine/SpeechEngine.h"
 
 #include <QFile>
 #include <QStringList>

@@ -6,8 +6,8 @@
 //   sound_listen reading "TEXT"            print the reading only
 //   sound_listen test-chime FILE.mid       write a small chime of our own
 #include "SoundFiles.h"
-#include "sound/RealBackends.h"
 #include "sound/SoundModule.h"
+#include "sound/engine/RealBackends.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // Reading the media-control commands: the forms the program sends, and
 // everything else refused.
-#include "sound/MediaCommand.h"
+#include "sound/engine/MediaCommand.h"
 
 #include <gtest/gtest.h>
 

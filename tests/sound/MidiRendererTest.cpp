@@ -1,9 +1,9 @@
 // MIDI files become sound when they are opened: the sound lasts as long as the
 // track plus a short release, however long the instruments would ring on.
-#include "sound/MidiRenderer.h"
+#include "sound/engine/MidiRenderer.h"
 #include "SoundFiles.h"
-#include "sound/AudioDevice.h"
-#include "sound/MixerMediaControl.h"
+#include "sound/engine/AudioDevice.h"
+#include "sound/engine/MixerMediaControl.h"
 
 #include <QDir>
 #include <QTemporaryDir>

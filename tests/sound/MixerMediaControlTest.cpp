@@ -1,9 +1,9 @@
 // The media-control back end on the silent device the tests run with: what is
 // open, what a channel is playing, and that a play that waits lasts the sound.
-#include "sound/MixerMediaControl.h"
+#include "sound/engine/MixerMediaControl.h"
 #include "Fakes.h"
 #include "SoundFiles.h"
-#include "sound/AudioDevice.h"
+#include "sound/engine/AudioDevice.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QDir>

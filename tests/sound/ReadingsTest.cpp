@@ -1,7 +1,7 @@
 // What the voice is given to say: numbers, widths, counters, our reading table
 // and the dictionary's pronunciation with our rules over it.
-#include "sound/Readings.h"
-#include "sound/SpeechEngine.h"
+#include "sound/engine/Readings.h"
+#include "sound/engine/SpeechEngine.h"
 
 #include <gtest/gtest.h>
 

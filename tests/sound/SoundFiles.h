@@ -1,7 +1,7 @@
 #pragma once
 // Small sound files made by the tests themselves: a sine-tone WAV and a MIDI
 // file of a few notes.
-#include "sound/Pcm.h"
+#include "sound/engine/Pcm.h"
 
 #include <QString>
 #include <vector>

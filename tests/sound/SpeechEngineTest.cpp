@@ -1,13 +1,13 @@
 // The voice: synthesis to sound, speaking on the speech channel beside the
 // chimes, stopping, the settings and their file, and the adjustment dialog.
-#include "sound/SpeechEngine.h"
+#include "sound/engine/SpeechEngine.h"
 #include "Fakes.h"
 #include "SoundFiles.h"
-#include "sound/AudioDevice.h"
-#include "sound/MixerMediaControl.h"
-#include "sound/RealBackends.h"
 #include "sound/SoundModule.h"
-#include "sound/SpeechDialog.h"
+#include "sound/engine/AudioDevice.h"
+#include "sound/engine/MixerMediaControl.h"
+#include "sound/engine/RealBackends.h"
+#include "sound/engine/SpeechDialog.h"
 
 #include <QDir>
 #include <QPushButton>

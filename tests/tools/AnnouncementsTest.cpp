@@ -5,7 +5,7 @@
 
 #ifdef ROUTETOOLS_HAVE_ANNOUNCEMENTS
 #include "ToolRun.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading CSV as spreadsheets write it: quoting, line numbers for messages,
 // comments and padding, and the three encodings a route file can come in.
 #include "routetools/Csv.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <gtest/gtest.h>
 

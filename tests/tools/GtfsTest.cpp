@@ -3,7 +3,7 @@
 // a stop without a zone, a drop-off-only stop), as a folder and as a .zip.
 #include "routetools/Gtfs.h"
 #include "ToolRun.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 #include "routetools/RouteCsv.h"
 
 #include <QDir>

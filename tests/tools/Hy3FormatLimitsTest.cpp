@@ -1,7 +1,7 @@
 // The one fare-file writer refuses what the file cannot hold, instead of
 // writing a file that reads back as other records.
 #include "model/Hy3Format.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

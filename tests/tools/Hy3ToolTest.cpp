@@ -3,7 +3,7 @@
 // partial or damaged output file.
 #include "ToolRun.h"
 #include "model/SettingsFile.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 #include "routetools/RouteCsv.h"
 
 #include <QDate>

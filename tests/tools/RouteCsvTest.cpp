@@ -1,8 +1,8 @@
 // A route as a spreadsheet's CSV: what is refused, with which message, and the
 // round trip CSV -> fare file -> CSV.
 #include "routetools/RouteCsv.h"
-#include "platform/Cp932.h"
-#include "platform/RuntimeError.h"
+#include "platform/core/Cp932.h"
+#include "platform/core/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

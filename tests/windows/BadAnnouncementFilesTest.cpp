@@ -4,7 +4,7 @@
 // the one the file's good lines gave (or the previous route's, when the file
 // gave none).
 #include "ProgramFixture.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <sys/stat.h>
 

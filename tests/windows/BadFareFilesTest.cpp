@@ -3,7 +3,7 @@
 // with the route shown before.
 #include "ProgramFixture.h"
 #include "platform/Colors.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <QTimer>
 #include <functional>

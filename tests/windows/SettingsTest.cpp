@@ -4,7 +4,7 @@
 #include "FileSizeLimit.h"
 #include "ProgramFixture.h"
 #include "model/SettingsFile.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 #include "windows/mdlIniIoEx.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "ProgramFixture.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 #include "windows/PanelMenu.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"

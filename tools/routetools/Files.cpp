@@ -1,7 +1,7 @@
 #include "Files.h"
 
 #include "Diagnostics.h"
-#include "platform/Files.h"
+#include "platform/core/Files.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "Csv.h"
 #include "Files.h"
 #include "RouteCsv.h"
-#include "platform/Files.h"
+#include "platform/core/Files.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "Messages.h"
 
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "Messages.h"
 
 #include "model/Hy3Format.h"
-#include "platform/Cp932.h"
+#include "platform/core/Cp932.h"
 
 #include <QStringView>
 

@@ -1,4 +1,4 @@
-#include "sound/PcmStream.h"
+#include "sound/engine/PcmStream.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 // A command that cannot be carried out does nothing, and nothing is ever
 // reported, as the program expects of the media interface.
 #include "platform/Services.h"
-#include "sound/AudioDevice.h"
+#include "sound/engine/AudioDevice.h"
 
 #include <QHash>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "sound/AudioDevice.h"
+#include "sound/engine/AudioDevice.h"
 
-#include "platform/Files.h"
-#include "sound/DeviceFormat.h"
-#include "sound/MidiRenderer.h"
+#include "platform/core/Files.h"
+#include "sound/engine/DeviceFormat.h"
+#include "sound/engine/MidiRenderer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "sound/MediaCommand.h"
+#include "sound/engine/MediaCommand.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "platform/Files.h"
+#include "platform/core/Files.h"
 
-#include "platform/RuntimeError.h"
+#include "platform/core/RuntimeError.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "sound/MixerMediaControl.h"
+#include "sound/engine/MixerMediaControl.h"
 
-#include "sound/MediaCommand.h"
+#include "sound/engine/MediaCommand.h"
 
 namespace sound {
 

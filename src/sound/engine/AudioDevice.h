@@ -13,8 +13,8 @@
 // Sounds that take long to make (a MIDI file rendered, a long announcement
 // synthesised) are made on a worker and start playing as soon as their first
 // part is there (PcmStream); the interface thread never waits for them.
-#include "sound/Pcm.h"
-#include "sound/PcmStream.h"
+#include "sound/engine/Pcm.h"
+#include "sound/engine/PcmStream.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "sound/MidiRenderer.h"
+#include "sound/engine/MidiRenderer.h"
 
-#include "platform/Files.h"
+#include "platform/core/Files.h"
 
 #include <QFile>
 #include <QFileInfo>

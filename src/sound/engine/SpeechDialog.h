@@ -2,7 +2,7 @@
 // The speech engine's adjustment dialog: speed, pitch and volume, with a
 // button to hear a sample at the values shown. OK keeps the values, cancel
 // (or closing the window) puts back the ones the dialog started with.
-#include "sound/SpeechEngine.h"
+#include "sound/engine/SpeechEngine.h"
 
 #include <QDialog>
 

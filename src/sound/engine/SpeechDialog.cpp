@@ -1,4 +1,4 @@
-#include "sound/SpeechDialog.h"
+#include "sound/engine/SpeechDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "sound/Readings.h"
+#include "sound/engine/Readings.h"
 
 #include <QHash>
 #include <QStringList>

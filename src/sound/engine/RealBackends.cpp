@@ -1,4 +1,4 @@
-#include "sound/RealBackends.h"
+#include "sound/engine/RealBackends.h"
 
 namespace sound {
 

@@ -5,9 +5,9 @@
 // directly (RealBackends.h).
 #include "platform/Services.h"
 #include "platform/Speech.h"
-#include "sound/AudioDevice.h"
-#include "sound/MixerMediaControl.h"
-#include "sound/SpeechEngine.h"
+#include "sound/engine/AudioDevice.h"
+#include "sound/engine/MixerMediaControl.h"
+#include "sound/engine/SpeechEngine.h"
 
 #include <memory>
 

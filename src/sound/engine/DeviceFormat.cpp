@@ -1,6 +1,6 @@
-#include "sound/DeviceFormat.h"
+#include "sound/engine/DeviceFormat.h"
 
-#include "sound/AudioDevice.h"
+#include "sound/engine/AudioDevice.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "sound/Backends.h"
+#include "sound/engine/Backends.h"
 
-#include "sound/SpeechDialog.h"
+#include "sound/engine/SpeechDialog.h"
 
 namespace sound {
 

@@ -3,7 +3,7 @@
 // soundfont. The sound ends with the track: after the track's last event every
 // note is released and the sound fades out over a short release, so a bell
 // does not ring on for seconds after the tune is over.
-#include "sound/Pcm.h"
+#include "sound/engine/Pcm.h"
 
 #include <QString>
 #include <functional>

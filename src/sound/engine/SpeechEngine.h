@@ -5,7 +5,7 @@
 // Japanese voice turns the reading into sound inside the program, and the
 // sound plays on the speech channel, so chimes and speech overlap. Speaking
 // returns at once; a new speak or a stop cuts what is being said.
-#include "sound/Pcm.h"
+#include "sound/engine/Pcm.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
 // The sound engine module's one entry point.
-#include "sound/Backends.h"
 #include "sound/ModuleAbi.h"
+#include "sound/engine/Backends.h"
 
 namespace {
 

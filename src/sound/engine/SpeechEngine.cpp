@@ -1,12 +1,12 @@
-#include "sound/SpeechEngine.h"
+#include "sound/engine/SpeechEngine.h"
 
-#include "platform/Files.h"
-#include "platform/RuntimeError.h"
-#include "sound/AudioDevice.h"
-#include "sound/DeviceFormat.h"
-#include "sound/PcmStream.h"
-#include "sound/Readings.h"
+#include "platform/core/Files.h"
+#include "platform/core/RuntimeError.h"
 #include "sound/SpeechInstall.h"
+#include "sound/engine/AudioDevice.h"
+#include "sound/engine/DeviceFormat.h"
+#include "sound/engine/PcmStream.h"
+#include "sound/engine/Readings.h"
 
 #include <QFile>
 #include <QFileInfo>
