@@ -4,6 +4,7 @@
 #include "model/ReadingsFile.h"
 #include "platform/core/Files.h"
 #include "platform/core/RuntimeError.h"
+#include "routetools/Messages.h"
 #include "sound/engine/SpeechEngine.h"
 
 #include <QFileInfo>
@@ -25,14 +26,12 @@ void outLine(const QString& text) {
 // The engine with the readings file's names, or nothing after a message.
 std::optional<bool> prepare(sound::SpeechEngine& engine, const QString& readingsFile) {
     if (!engine.available()) {
-        errLine(
-            QStringLiteral("hy3tool: the speech dictionary (MeCab with IPAdic) or the voice (espeak-ng) is "
-                           "not installed"));
+        errLine(routetools::msg(QStringLiteral("reading.noEngine")));
         return std::nullopt;
     }
     if (readingsFile.isEmpty()) return true;
     if (!QFileInfo::exists(readingsFile)) {
-        errLine(QStringLiteral("hy3tool: %1: no such readings file").arg(readingsFile));
+        errLine(routetools::msg(QStringLiteral("reading.noFile")).arg(readingsFile));
         return std::nullopt;
     }
     const model::ReadingsFile f = model::ReadingsFile::load(readingsFile);
@@ -49,11 +48,9 @@ std::optional<bool> prepare(sound::SpeechEngine& engine, const QString& readings
 } // namespace
 
 const QCommandLineOption& readingsOption() {
-    static const QCommandLineOption o(
-        QStringList{QStringLiteral("readings")},
-        QStringLiteral("A readings file (表記,よみ) said before the voice's own "
-                       "rules, as the route's NNNyomi.csv is."),
-        QStringLiteral("FILE"));
+    static const QCommandLineOption o(QStringList{QStringLiteral("readings")},
+                                      routetools::msg(QStringLiteral("opt.readingsOption")),
+                                      QStringLiteral("FILE"));
     return o;
 }
 

@@ -101,9 +101,7 @@ const QCommandLineOption encodingOption(QStringList{QStringLiteral("encoding")},
 // The --encoding value, or nullopt after printing the usage error.
 std::optional<Encoding> inputEncoding(const Command& c, QCommandLineParser& p) {
     const std::optional<Encoding> e = encodingFromName(p.value(encodingOption));
-    if (!e)
-        usageError(c, QStringLiteral("--encoding must be auto, utf-8 or cp932, not \"%1\"")
-                          .arg(p.value(encodingOption)));
+    if (!e) usageError(c, msg(QStringLiteral("usage.inEncoding")).arg(p.value(encodingOption)));
     return e;
 }
 
@@ -155,7 +153,7 @@ int csv2hy3(const Command& c, QCommandLineParser& p, const QStringList& args) {
         err(e.diagnostic().text());
     } catch (const platform::RuntimeError& e) {
         report(diags);
-        err(QStringLiteral("%1: error: %2").arg(args[1], e.description()));
+        err(Diagnostic{Diagnostic::Error, args[1], 0, 0, e.description()}.text());
     }
     err(msg(QStringLiteral("notWritten")).arg(args[1]));
     return ExitData;
@@ -176,7 +174,7 @@ std::optional<CsvOutput> outputEncoding(const Command& c, QCommandLineParser& p)
     if (v == QLatin1String("utf-8-bom") || v == QLatin1String("utf8-bom")) return CsvOutput::Utf8Bom;
     if (v == QLatin1String("utf-8") || v == QLatin1String("utf8")) return CsvOutput::Utf8;
     if (encodingFromName(v) == Encoding::Cp932) return CsvOutput::Cp932;
-    usageError(c, QStringLiteral("--encoding must be utf-8-bom, utf-8 or cp932, not \"%1\"").arg(v));
+    usageError(c, msg(QStringLiteral("usage.outEncoding")).arg(v));
     return std::nullopt;
 }
 
@@ -240,7 +238,7 @@ int gtfsList(const QString& feedPath, Encoding enc) {
         feedFoundIn(*feed, feedPath);
         const std::vector<gtfs::ListedRoute> routes = gtfs::listRoutes(*feed, enc, diags);
         report(diags);
-        out(QStringLiteral("route_id\tname\tdirection\ttrips\tstops\tfirst trip\tfrom → to"));
+        out(msg(QStringLiteral("list.header")));
         for (const gtfs::ListedRoute& r : routes) {
             QString name = r.shortName;
             if (!r.longName.isEmpty())
@@ -268,12 +266,11 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
     const std::optional<Encoding> enc = inputEncoding(c, p);
     if (!enc) return ExitUsage;
     if (p.isSet(listOption)) {
-        if (args.size() != 1) return usageError(c, QStringLiteral("--list takes the feed alone"));
+        if (args.size() != 1) return usageError(c, msg(QStringLiteral("usage.listAlone")));
         return gtfsList(args[0], *enc);
     }
-    if (args.size() != 2) return usageError(c, QStringLiteral("give the feed and the output file"));
-    if (!p.isSet(routeOption))
-        return usageError(c, QStringLiteral("--route ROUTE_ID is needed (--list shows them)"));
+    if (args.size() != 2) return usageError(c, msg(QStringLiteral("usage.feedAndOutput")));
+    if (!p.isSet(routeOption)) return usageError(c, msg(QStringLiteral("usage.routeNeeded")));
     gtfs::ImportOptions options;
     options.route = p.value(routeOption);
     options.encoding = *enc;
@@ -289,20 +286,19 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
         else if (v == QLatin1String("highest"))
             options.conflicts = gtfs::ConflictPolicy::Highest;
         else
-            return usageError(
-                c, QStringLiteral("--conflicts must be refuse, lowest or highest, not \"%1\"").arg(v));
+            return usageError(c, msg(QStringLiteral("usage.conflicts")).arg(v));
         const QString t = p.value(ticketsOption);
         if (t == QLatin1String("shared"))
             options.tickets = gtfs::TicketScheme::Shared;
         else if (t == QLatin1String("per-stop"))
             options.tickets = gtfs::TicketScheme::PerStop;
         else
-            return usageError(c, QStringLiteral("--tickets must be shared or per-stop, not \"%1\"").arg(t));
+            return usageError(c, msg(QStringLiteral("usage.tickets")).arg(t));
     }
     if (p.isSet(directionOption)) {
         const QString d = p.value(directionOption);
         if (d != QLatin1String("0") && d != QLatin1String("1"))
-            return usageError(c, QStringLiteral("--direction must be 0 or 1, not \"%1\"").arg(d));
+            return usageError(c, msg(QStringLiteral("usage.direction")).arg(d));
         options.direction = d.toInt();
     }
     Diagnostics diags;
@@ -335,7 +331,7 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
         err(e.diagnostic().text());
     } catch (const platform::RuntimeError& e) {
         report(diags);
-        err(QStringLiteral("%1: error: %2").arg(args[1], e.description()));
+        err(Diagnostic{Diagnostic::Error, args[1], 0, 0, e.description()}.text());
     }
     err(msg(QStringLiteral("notWritten")).arg(args[1]));
     return ExitData;
@@ -351,10 +347,9 @@ const QCommandLineOption showOption(QStringList{QStringLiteral("show")}, QString
 int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QStringList& args) {
     bool ok = false;
     const int section = p.value(sectionOption).toInt(&ok);
-    if (!ok || section < 1 || section > 300)
-        return usageError(c, QStringLiteral("--section must be a number from 1 to 300"));
+    if (!ok || section < 1 || section > 300) return usageError(c, msg(QStringLiteral("usage.section")));
     if (!announcementsAvailable()) {
-        err(QStringLiteral("hy3tool check-announcements: this build cannot read announcement files yet"));
+        err(msg(QStringLiteral("ann.unsupportedBuild")));
         return ExitUsage;
     }
     Diagnostics diags;
@@ -423,23 +418,20 @@ QString absolute(const QString& path) {
 int settingsCommand(const Command& c, QCommandLineParser& p, const QStringList& args) {
     const QString outPath = args[0];
     if (p.isSet(ifMissingOption) && p.isSet(forceOption))
-        return usageError(c, QStringLiteral("--if-missing and --force contradict each other"));
+        return usageError(c, msg(QStringLiteral("usage.ifMissingAndForce")));
     SettingsChoices choices;
     choices.fareFolder = absolute(p.value(fareFolderOption));
     choices.announceFolder = absolute(p.value(announceFolderOption));
     for (const QString& s : p.values(soundOption)) {
         const qsizetype eq = s.indexOf(u'=');
         const std::optional<int> index = eq > 0 ? soundIndex(s.left(eq)) : std::nullopt;
-        if (!index)
-            return usageError(
-                c, QStringLiteral("--sound takes NAME=FILE with a name from --help, not \"%1\"").arg(s));
+        if (!index) return usageError(c, msg(QStringLiteral("usage.sound")).arg(s));
         choices.sounds[*index] = absolute(s.mid(eq + 1));
     }
     if (p.isSet(stepColumnOption)) {
         bool ok = false;
         const int col = p.value(stepColumnOption).toInt(&ok);
-        if (!ok || col < 1 || col > 150)
-            return usageError(c, QStringLiteral("--step-sound-column must be 1 to 150"));
+        if (!ok || col < 1 || col > 150) return usageError(c, msg(QStringLiteral("usage.stepColumn")));
         choices.stepSoundColumn = col;
     }
     choices.preAnnounceByFlag = p.isSet(announceByFlagOption);
@@ -450,9 +442,7 @@ int settingsCommand(const Command& c, QCommandLineParser& p, const QStringList& 
             {QStringLiteral("off"), 0}, {QStringLiteral("on1"), 1}, {QStringLiteral("on2"), 2}};
         const qsizetype eq = s.indexOf(u'=');
         const auto it = eq > 0 ? states.find(s.left(eq).toLower()) : states.end();
-        if (it == states.end())
-            return usageError(
-                c, QStringLiteral("--panel-picture takes off=FILE, on1=FILE or on2=FILE, not \"%1\"").arg(s));
+        if (it == states.end()) return usageError(c, msg(QStringLiteral("usage.panel")).arg(s));
         choices.panelPictures[static_cast<size_t>(it->second)] = absolute(s.mid(eq + 1));
     }
     if (p.isSet(consoleOption)) {
@@ -461,7 +451,7 @@ int settingsCommand(const Command& c, QCommandLineParser& p, const QStringList& 
         const int x = xy.size() == 2 ? xy[0].trimmed().toInt(&okx) : 0;
         const int y = xy.size() == 2 ? xy[1].trimmed().toInt(&oky) : 0;
         if (!okx || !oky || x < -100000 || x > 100000 || y < -100000 || y > 100000)
-            return usageError(c, QStringLiteral("--console-position takes X,Y in pixels"));
+            return usageError(c, msg(QStringLiteral("usage.console")));
         choices.consolePosition = QPoint(x, y);
     }
 
@@ -471,10 +461,7 @@ int settingsCommand(const Command& c, QCommandLineParser& p, const QStringList& 
             return ExitOk;
         }
         if (!p.isSet(forceOption)) {
-            err(QStringLiteral(
-                    "%1: error: a settings file is there already; it was left as it is (--force replaces "
-                    "it, --if-missing leaves it and succeeds)")
-                    .arg(outPath));
+            err(Diagnostic{Diagnostic::Error, outPath, 0, 0, msg(QStringLiteral("settings.exists"))}.text());
             return ExitData;
         }
     }
@@ -483,30 +470,31 @@ int settingsCommand(const Command& c, QCommandLineParser& p, const QStringList& 
     auto warnMissing = [](const QString& what, const QString& path, bool folder) {
         const QFileInfo fi(path);
         if (!path.isEmpty() && (folder ? !fi.isDir() : !fi.isFile()))
-            err(QStringLiteral("%1: warning: %2 is not there").arg(path, what));
+            err(Diagnostic{Diagnostic::Warning, path, 0, 0,
+                           msg(QStringLiteral("settings.notThere")).arg(what)}
+                    .text());
     };
-    warnMissing(QStringLiteral("the fare folder"), choices.fareFolder, true);
-    warnMissing(QStringLiteral("the announcement folder"), choices.announceFolder, true);
+    warnMissing(msg(QStringLiteral("settings.fareFolder")), choices.fareFolder, true);
+    warnMissing(msg(QStringLiteral("settings.announceFolder")), choices.announceFolder, true);
     for (const auto& [index, file] : choices.sounds)
-        warnMissing(QStringLiteral("the sound"), file, false);
-    warnMissing(QStringLiteral("the ticket plugin"), choices.ticketPlugin, false);
+        warnMissing(msg(QStringLiteral("settings.sound")), file, false);
+    warnMissing(msg(QStringLiteral("settings.plugin")), choices.ticketPlugin, false);
     for (const QString& f : choices.panelPictures)
-        warnMissing(QStringLiteral("the panel picture"), f, false);
+        warnMissing(msg(QStringLiteral("settings.panel")), f, false);
 
     model::SettingsRecords records = firstStartSettings(QDate::currentDate());
     applyChoices(choices, records);
     for (const QString& text : {choices.fareFolder, choices.announceFolder, choices.ticketPlugin})
         if (const auto bad = firstUnencodable(text)) {
-            err(QStringLiteral(
-                    "%1: error: %2 cannot be kept in the settings file (code page 932); use a path "
-                    "without it")
-                    .arg(text, describeCharacter(bad->codePoint)));
+            err(Diagnostic{Diagnostic::Error, text, 0, 0,
+                           msg(QStringLiteral("settings.unencodable")).arg(describeCharacter(bad->codePoint))}
+                    .text());
             return ExitData;
         }
     try {
         model::writeSettingsFile(outPath, records);
     } catch (const platform::RuntimeError& e) {
-        err(QStringLiteral("%1: error: %2").arg(outPath, e.description()));
+        err(Diagnostic{Diagnostic::Error, outPath, 0, 0, e.description()}.text());
         return ExitData;
     }
     return ExitOk;

@@ -3,6 +3,7 @@
 #include "ToolRun.h"
 #include "routetools/Messages.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -101,4 +102,98 @@ TEST(ToolLanguage, TheFirstSetOfLcAllLcMessagesAndLangDecides) {
             << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
             << (c.lang ? c.lang : "-");
     }
+}
+
+// A finding of each kind of input, as a user sees it in either language: the
+// place stays as it is, the sentence is the locale's.
+TEST(ToolLanguage, TheImportersFindingsInTheLocalesLanguage) {
+    QTemporaryDir dir;
+    const QString feed = QStringLiteral(FIXTURES_DIR "/feed");
+    // The feed with a second rule of the same rank for zones A to B.
+    const QString conflicting = dir.filePath(QStringLiteral("conflicting"));
+    ASSERT_TRUE(QDir().mkpath(conflicting));
+    for (const QString& name : QDir(feed).entryList(QDir::Files)) {
+        QByteArray bytes = tools_test::readBytes(feed + u'/' + name);
+        if (name == QStringLiteral("fare_rules.txt")) bytes += "F300,,A,B,\n";
+        writeBytes(conflicting + u'/' + name, bytes);
+    }
+    const QString csv = dir.filePath(QStringLiteral("bad.csv"));
+    writeBytes(csv, "中央駅前,1,l70\n本町,0,170\n");
+    const QString hy3 = dir.filePath(QStringLiteral("2.hy3"));
+    writeBytes(dir.filePath(QStringLiteral("2.csv")), "中央駅前,1\n本町,0,170\n");
+    ASSERT_EQ(runTool({"csv2hy3", dir.filePath(QStringLiteral("2.csv")), hy3}).exitCode, 0);
+    const QString tp = dir.filePath(QStringLiteral("2tp.csv"));
+    writeBytes(tp, "a,1,1\r\nb,1,1\r\n");
+    const QString out = dir.filePath(QStringLiteral("out.hy3"));
+
+    const struct {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        const char* en; // under C
+        const char* ja; // under ja_JP.UTF-8
+    } cases[] = {
+        {"a missing fare",
+         {"gtfs", feed, "--route", "R3", out},
+         1,
+         "fare_rules.txt: error: 1 boarding/alighting pair from zone \"B\" has no fare on route \"R3\" "
+         "(first: no fare from zone \"B\" to zone \"D\", from 三番町 (stop 1 of the trip) to 八番町 (stop 2 "
+         "of the trip)) (--allow-missing writes 0 there)",
+         "fare_rules.txt: エラー: 系統「R3」で、区間「B」からの乗車と降車の組 1 "
+         "つに運賃がありません（最初は区間「B」から区間「D」まで、三番町（便の 1 "
+         "番目の停留所）から八番町（便の 2 番目の停留所）まで）（--allow-missing でそこに 0 を書きます）"},
+        {"a stop without a zone",
+         {"gtfs", feed, "--route", "R3", "--allow-missing", out},
+         0,
+         "stops.txt:8: warning: stop \"S7\" (七番町, stop 3 of the trip) has no zone_id",
+         "stops.txt:8: 警告: 停留所「S7」（七番町、便の 3 番目の停留所）に zone_id がなく"},
+        {"a conflict",
+         {"gtfs", conflicting, "--route", "R1", out},
+         1,
+         "fare_rules.txt:14: error: the rule on line 5 gives 210 yen and the rule on line 14 gives 300 yen "
+         "for 4 boarding/alighting pairs",
+         "fare_rules.txt:14: エラー: 乗車と降車の組 4 つで、5 行目の規則は 210 円、14 行目の規則は 300 "
+         "円です"},
+        {"a bad number",
+         {"csv2hy3", csv, out},
+         1,
+         "bad.csv:1:3: error: \"l70\" in column 3 (C, data column 1, the fare for ticket 1) is not a number",
+         "bad.csv:1:3: エラー: 3 列（C、データの 1 列目、整理券 1 の運賃）の「l70」は数ではありません"},
+        {"an unknown route",
+         {"gtfs", feed, "--route", "R9", out},
+         1,
+         "routes.txt: error: no route \"R9\" in the feed (\"gtfs FEED --list\" shows its routes)",
+         "routes.txt: エラー: フィードに系統「R9」はありません（「gtfs FEED --list」で系統の一覧が出ます）"},
+        {"an announcement past the last stop",
+         {"check-announcements", hy3, tp},
+         0,
+         "2tp.csv:2:2: warning: this announcement steps past the last stop (2 of 2 in ",
+         "2tp.csv:2:2: 警告: この放送は最後の停留所（"},
+        {"a bad option value",
+         {"gtfs", feed, "--route", "R1", "--tickets", "every", out},
+         2,
+         "--tickets must be shared or per-stop, not \"every\"",
+         "--tickets は shared か per-stop です。「every」は使えません"},
+        {"reading without its readings file",
+         {"reading", "--readings", dir.filePath(QStringLiteral("none.csv")), "次は"},
+         1,
+         "none.csv: no such readings file",
+         "none.csv: 読みのファイルがありません"},
+    };
+    for (const auto& c : cases)
+        for (const bool japanese : {false, true}) {
+            const auto r = runTool(c.args, QString(),
+                                   japanese ? QStringLiteral("ja_JP.UTF-8") : QStringLiteral("C.UTF-8"));
+            EXPECT_EQ(r.exitCode, c.exitCode)
+                << c.what << (japanese ? " (ja)\n" : " (C)\n") << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(japanese ? c.ja : c.en)))
+                << c.what << (japanese ? " (ja)\n" : " (C)\n") << r.err.toStdString();
+            // No English sentence is left in a Japanese run, and no Japanese one in an English run.
+            if (japanese)
+                EXPECT_FALSE(r.err.contains(QStringLiteral(" the "))) << c.what << "\n"
+                                                                      << r.err.toStdString();
+            else
+                EXPECT_FALSE(r.err.contains(QStringLiteral("ません"))) << c.what << "\n"
+                                                                       << r.err.toStdString();
+        }
 }

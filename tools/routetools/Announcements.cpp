@@ -1,5 +1,6 @@
 #include "Announcements.h"
 
+#include "Messages.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ void checkAnnouncements(const QByteArray& bytes, const QString& file, const std:
                         std::vector<AnnouncementStep>* walk) {
 #ifndef ROUTETOOLS_HAVE_ANNOUNCEMENTS
     (void)bytes, (void)rows, (void)fareFile, (void)section, (void)walk;
-    diags.error(file, 0, 0, QStringLiteral("this build of hy3tool cannot read announcement files"));
+    diags.error(file, 0, 0, msg(QStringLiteral("ann.unsupported")));
 #else
     // The program reads code page 932. A file saved as UTF-8 reads without a
     // failure but speaks garbled text, so it is worth saying.
@@ -31,24 +32,15 @@ void checkAnnouncements(const QByteArray& bytes, const QString& file, const std:
     for (char c : bytes)
         nonAscii = nonAscii || static_cast<unsigned char>(c) >= 0x80;
     if (nonAscii && isValidUtf8(bytes.constData(), bytes.size())) {
-        diags.error(
-            file, 0, 0,
-            QStringLiteral("the file is UTF-8 text; the program reads announcement files as code page 932 "
-                           "(Shift_JIS) and would speak garbled text: save it as code page 932"));
+        diags.error(file, 0, 0, msg(QStringLiteral("ann.utf8")));
         return;
     }
     const model::AnnouncementParse p = model::parseAnnouncements(bytes);
     if (p.records.empty()) {
-        diags.error(file, 0, 0,
-                    QStringLiteral("the file has no lines; the program leaves the announcement buttons off"));
+        diags.error(file, 0, 0, msg(QStringLiteral("ann.empty")));
         return;
     }
-    if (p.failedAt > 0)
-        diags.error(
-            file, p.failedAt, 0,
-            QStringLiteral("the program cannot read this line (it needs the text, the step flag and the "
-                           "sound flag, the flags whole numbers from -32768 to 32767): it stops reading "
-                           "here and leaves the announcement buttons off"));
+    if (p.failedAt > 0) diags.error(file, p.failedAt, 0, msg(QStringLiteral("ann.unreadable")));
     const int n = static_cast<int>(rows.size());
     int stop = std::clamp(section, 1, std::max(n, 1));
     bool pastEnd = false;
@@ -56,29 +48,17 @@ void checkAnnouncements(const QByteArray& bytes, const QString& file, const std:
     for (int i = 0; i < lines; ++i) {
         const model::AnnouncementRecord& r = p.records[static_cast<size_t>(i)];
         const int line = i + 1;
-        if (r.Text.trimmed().isEmpty())
-            diags.warning(file, line, 1, QStringLiteral("the text is empty: nothing is spoken"));
+        if (r.Text.trimmed().isEmpty()) diags.warning(file, line, 1, msg(QStringLiteral("ann.emptyText")));
         if (r.StepFlag != 0 && r.StepFlag != 1)
-            diags.warning(
-                file, line, 2,
-                QStringLiteral("step flag %1 does not step the display (only 1 does)").arg(r.StepFlag));
+            diags.warning(file, line, 2, msg(QStringLiteral("ann.noStep")).arg(r.StepFlag));
         if (r.SoundFlag < 0 || r.SoundFlag > 3)
-            diags.warning(
-                file, line, 3,
-                QStringLiteral("sound flag %1 plays no chime before the announcement (1, 2 and 3 choose "
-                               "one; 0 none)")
-                    .arg(r.SoundFlag));
+            diags.warning(file, line, 3, msg(QStringLiteral("ann.noChime")).arg(r.SoundFlag));
         const bool steps = r.StepFlag == 1;
         if (steps) {
             if (stop >= n) {
                 if (!pastEnd)
-                    diags.warning(
-                        file, line, 2,
-                        QStringLiteral("this announcement steps past the last stop (%1 of %2 in %3): the "
-                                       "display stays at the last stop")
-                            .arg(n)
-                            .arg(n)
-                            .arg(fareFile));
+                    diags.warning(file, line, 2,
+                                  msg(QStringLiteral("ann.pastEnd")).arg(n).arg(n).arg(fareFile));
                 pastEnd = true;
             } else {
                 ++stop;
@@ -94,25 +74,18 @@ void checkAnnouncements(const QByteArray& bytes, const QString& file, const std:
                     if (!row.Name.isEmpty() && row.Name.size() > other.size() && r.Text.contains(row.Name))
                         other = row.Name;
                 if (!other.isEmpty())
-                    diags.warning(
-                        file, line, 1,
-                        QStringLiteral("the announcement speaks of %1 while the display steps to stop %2 "
-                                       "(%3)")
-                            .arg(other)
-                            .arg(stop)
-                            .arg(target));
+                    diags.warning(file, line, 1,
+                                  msg(QStringLiteral("ann.otherStop")).arg(other).arg(stop).arg(target));
             }
         }
         if (walk) walk->push_back({line, stop, steps, r.Text});
     }
     if (p.failedAt == 0 && stop < n)
-        diags.warning(
-            file, 0, 0,
-            QStringLiteral("the announcements step the display to stop %1 (%2) of %3; the stops after it "
-                           "are reached by データ送り alone")
-                .arg(stop)
-                .arg(rows[static_cast<size_t>(stop - 1)].Name)
-                .arg(n));
+        diags.warning(file, 0, 0,
+                      msg(QStringLiteral("ann.shortWalk"))
+                          .arg(stop)
+                          .arg(rows[static_cast<size_t>(stop - 1)].Name)
+                          .arg(n));
 #endif
 }
 

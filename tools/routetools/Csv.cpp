@@ -1,5 +1,6 @@
 #include "Csv.h"
 
+#include "Messages.h"
 #include <csv.h>
 #include <exception>
 #include <memory>
@@ -58,13 +59,11 @@ struct ParseState {
             if (!text) {
                 const auto byte = static_cast<unsigned char>(fields[i].bytes[bad]);
                 throw DataError(file, fields[i].line, static_cast<int>(i) + 1,
-                                QStringLiteral("byte 0x%1 is not %2 text%3")
+                                msg(QStringLiteral("csv.badByte"))
                                     .arg(byte, 2, 16, QLatin1Char('0'))
                                     .arg(encodingName(encoding))
-                                    .arg(encoding == Encoding::Utf8
-                                             ? QStringLiteral(" (a file from a Japanese spreadsheet may need "
-                                                              "--encoding cp932)")
-                                             : QStringLiteral(" (is the file UTF-8? try --encoding utf-8)")));
+                                    .arg(encoding == Encoding::Utf8 ? msg(QStringLiteral("csv.tryCp932"))
+                                                                    : msg(QStringLiteral("csv.tryUtf8"))));
             }
             record.fields.push_back({*text, fields[i].line});
         }
@@ -104,17 +103,13 @@ Encoding readCsv(const QByteArray& bytes, const QString& file, const CsvOptions&
     Encoding encoding = options.encoding == Encoding::Auto ? detectEncoding(bytes) : options.encoding;
     qsizetype start = 0;
     if (hasUtf8Bom(bytes)) {
-        if (encoding == Encoding::Cp932)
-            throw DataError(
-                file, 1, 1,
-                QStringLiteral("the file starts with a UTF-8 byte-order mark, but --encoding cp932 "
-                               "was given"));
+        if (encoding == Encoding::Cp932) throw DataError(file, 1, 1, msg(QStringLiteral("csv.bomWithCp932")));
         start = 3;
     }
 
     std::unique_ptr<csv_parser, ParserDeleter> parser(new csv_parser);
     if (csv_init(parser.get(), CSV_STRICT | CSV_STRICT_FINI) != 0)
-        throw DataError(file, 0, 0, QStringLiteral("out of memory"));
+        throw DataError(file, 0, 0, msg(QStringLiteral("csv.outOfMemory")));
     ParseState st{file, encoding, onRecord, {}, 1, 1, true, nullptr};
 
     // The parser is fed one line at a time, so every field knows its line.
@@ -137,14 +132,10 @@ Encoding readCsv(const QByteArray& bytes, const QString& file, const CsvOptions&
         if (st.failure) std::rethrow_exception(st.failure);
         if (done != len) {
             if (csv_error(parser.get()) == CSV_ENOMEM || csv_error(parser.get()) == CSV_ETOOBIG)
-                throw DataError(file, st.pieceLine, 0, QStringLiteral("a field too large to read"));
+                throw DataError(file, st.pieceLine, 0, msg(QStringLiteral("csv.fieldTooLarge")));
             const int column = static_cast<int>(st.fields.size()) + 1;
-            const QString what =
-                piece[done] == '"'
-                    ? QStringLiteral("a double quote inside a field that does not start with one; put the "
-                                     "whole field in double quotes and write the quote twice (\"\")")
-                    : QStringLiteral("text after the closing double quote of a quoted field; put the whole "
-                                     "field in double quotes and write a quote inside it twice (\"\")");
+            const QString what = piece[done] == '"' ? msg(QStringLiteral("csv.strayQuote"))
+                                                    : msg(QStringLiteral("csv.textAfterQuote"));
             throw DataError(file, st.pieceLine, column, what);
         }
         start = end;
@@ -153,8 +144,7 @@ Encoding readCsv(const QByteArray& bytes, const QString& file, const CsvOptions&
     --st.pieceLine; // the last field, if any, ends on the last line
     if (csv_fini(parser.get(), onField, onRecordEnd, &st) != 0)
         throw DataError(file, st.nextFieldLine, static_cast<int>(st.fields.size()) + 1,
-                        QStringLiteral("a quoted field that never ends: its opening double quote has no "
-                                       "closing one"));
+                        msg(QStringLiteral("csv.unclosedQuote")));
     if (st.failure) std::rethrow_exception(st.failure);
     return encoding;
 }

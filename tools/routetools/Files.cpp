@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include "Diagnostics.h"
+#include "Messages.h"
 #include "platform/core/Files.h"
 
 #include <QDir>
@@ -18,53 +19,42 @@ QByteArray readInput(const QString& path, qint64 maxBytes) {
     case platform::ReadRefusal::None:
         return std::move(f.bytes);
     case platform::ReadRefusal::NoFolder:
-        throw DataError(path, 0, 0, QStringLiteral("no such folder"));
+        throw DataError(path, 0, 0, msg(QStringLiteral("file.noFolder")));
     case platform::ReadRefusal::Missing:
-        throw DataError(path, 0, 0, QStringLiteral("no such file"));
+        throw DataError(path, 0, 0, msg(QStringLiteral("file.noFile")));
     case platform::ReadRefusal::NotAFile:
-        if (QFileInfo(path).isDir())
-            throw DataError(path, 0, 0, QStringLiteral("this is a folder, not a file"));
-        throw DataError(path, 0, 0, QStringLiteral("not a regular file"));
+        if (QFileInfo(path).isDir()) throw DataError(path, 0, 0, msg(QStringLiteral("file.isFolder")));
+        throw DataError(path, 0, 0, msg(QStringLiteral("file.notRegular")));
     case platform::ReadRefusal::TooLarge:
-        throw DataError(path, 0, 0,
-                        QStringLiteral("%1 bytes: larger than any file of this kind (at most %2)")
-                            .arg(f.size)
-                            .arg(maxBytes));
+        throw DataError(path, 0, 0, msg(QStringLiteral("file.tooLarge")).arg(f.size).arg(maxBytes));
     case platform::ReadRefusal::CannotOpen:
     case platform::ReadRefusal::CannotRead:
         break;
     }
-    throw DataError(path, 0, 0, QStringLiteral("cannot be read: %1").arg(f.why));
+    throw DataError(path, 0, 0, msg(QStringLiteral("file.cannotRead")).arg(f.why));
 }
 
 void writeOutput(const QString& path, const QByteArray& bytes) {
     const QFileInfo fi(path);
-    if (!fi.absoluteDir().exists())
-        throw DataError(path, 0, 0, QStringLiteral("no such folder to write into"));
-    if (fi.isDir())
-        throw DataError(path, 0, 0, QStringLiteral("a folder has this name; nothing was written"));
+    if (!fi.absoluteDir().exists()) throw DataError(path, 0, 0, msg(QStringLiteral("file.noFolderToWrite")));
+    if (fi.isDir()) throw DataError(path, 0, 0, msg(QStringLiteral("file.folderInTheWay")));
     QSaveFile file(path);
     // Unbuffered, so that a write cut short (a full disk) shows in its byte
     // count: a buffered QSaveFile may report success for a final flush that failed.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw DataError(path, 0, 0, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+        throw DataError(path, 0, 0, msg(QStringLiteral("file.cannotWrite")).arg(file.errorString()));
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
             const QString why = file.errorString();
             file.cancelWriting();
-            throw DataError(path, 0, 0,
-                            QStringLiteral("could not be written whole (%1; is the disk full?); nothing was "
-                                           "changed")
-                                .arg(why));
+            throw DataError(path, 0, 0, msg(QStringLiteral("file.partlyWritten")).arg(why));
         }
         done += n;
     }
     if (!file.commit())
-        throw DataError(
-            path, 0, 0,
-            QStringLiteral("could not be put in place: %1; nothing was changed").arg(file.errorString()));
+        throw DataError(path, 0, 0, msg(QStringLiteral("file.notReplaced")).arg(file.errorString()));
 }
 
 } // namespace routetools

@@ -72,24 +72,24 @@ class ZipFeed : public Feed {
     }
     QByteArray read(const QString& name) const override {
         if (!entries_.contains(name))
-            throw DataError(where(name), 0, 0, QStringLiteral("the feed has no such file"));
+            throw DataError(where(name), 0, 0, msg(QStringLiteral("gtfs.noSuchFile")));
         const zip_uint64_t index = entries_.value(name).index;
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            throw DataError(where(name), 0, 0,
-                            QStringLiteral("cannot be read: %1").arg(QString::fromUtf8(zip_strerror(zip_))));
+            throw DataError(
+                where(name), 0, 0,
+                msg(QStringLiteral("file.cannotRead")).arg(QString::fromUtf8(zip_strerror(zip_))));
         // The size the archive claims is checked before anything is unpacked, and
         // never more than that is read.
         if (st.size > static_cast<zip_uint64_t>(MaxFeedFileBytes))
             throw DataError(where(name), 0, 0,
-                            QStringLiteral("%1 bytes unpacked: larger than this tool reads (at most %2)")
-                                .arg(st.size)
-                                .arg(MaxFeedFileBytes));
+                            msg(QStringLiteral("gtfs.unpackedTooLarge")).arg(st.size).arg(MaxFeedFileBytes));
         zip_file_t* f = zip_fopen_index(zip_, index, 0);
         if (!f)
-            throw DataError(where(name), 0, 0,
-                            QStringLiteral("cannot be read: %1").arg(QString::fromUtf8(zip_strerror(zip_))));
+            throw DataError(
+                where(name), 0, 0,
+                msg(QStringLiteral("file.cannotRead")).arg(QString::fromUtf8(zip_strerror(zip_))));
         QByteArray bytes;
         bytes.resize(static_cast<qsizetype>(st.size));
         zip_uint64_t done = 0;
@@ -105,7 +105,7 @@ class ZipFeed : public Feed {
         // A damaged archive shows here: the data ends early or fails its checksum.
         const QString why = QString::fromUtf8(zip_file_strerror(f));
         if (zip_fclose(f) != 0) failed = true;
-        if (failed) throw DataError(where(name), 0, 0, QStringLiteral("cannot be unpacked: %1").arg(why));
+        if (failed) throw DataError(where(name), 0, 0, msg(QStringLiteral("gtfs.cannotUnpack")).arg(why));
         return bytes;
     }
 
@@ -140,7 +140,7 @@ Table readTable(const Feed& feed, const QString& name, Encoding encoding, const 
                 Diagnostics& diags, const std::function<void(const Table&, const CsvRecord&)>& each) {
     Table t;
     t.file = feed.where(name);
-    if (!feed.has(name)) throw DataError(t.file, 0, 0, QStringLiteral("the feed has no %1").arg(name));
+    if (!feed.has(name)) throw DataError(t.file, 0, 0, msg(QStringLiteral("gtfs.noFile")).arg(name));
     const QByteArray bytes = feed.read(name);
     bool first = true;
     qint64 mismatched = 0;
@@ -154,9 +154,7 @@ Table readTable(const Feed& feed, const QString& name, Encoding encoding, const 
                 t.header.push_back(f.text.trimmed());
             for (const QString& col : required)
                 if (t.column(col) < 0)
-                    throw DataError(t.file, r.line, 0,
-                                    QStringLiteral("the header has no column \"%1\"; a feed's %2 needs it")
-                                        .arg(col, name));
+                    throw DataError(t.file, r.line, 0, msg(QStringLiteral("gtfs.noColumn")).arg(col, name));
             return;
         }
         // A row whose fields do not line up with the header cannot be read
@@ -172,7 +170,7 @@ Table readTable(const Feed& feed, const QString& name, Encoding encoding, const 
         }
         each(t, r);
     });
-    if (first) throw DataError(t.file, 0, 0, QStringLiteral("the file is empty (not even a header)"));
+    if (first) throw DataError(t.file, 0, 0, msg(QStringLiteral("gtfs.empty")));
     if (mismatched > 1)
         diags.error(t.file, 0, 0,
                     msg(QStringLiteral("feed.moreRowFields"))
@@ -240,14 +238,12 @@ void readStops(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
             const QString id = field(t, r, QStringLiteral("stop_id"));
             if (id.isEmpty()) {
                 diags.error(t.file, r.line, columnOf(t, QStringLiteral("stop_id")),
-                            QStringLiteral("a stop without a stop_id"));
+                            msg(QStringLiteral("gtfs.noStopId")));
                 return;
             }
             if (f.stops.contains(id)) {
                 diags.error(t.file, r.line, columnOf(t, QStringLiteral("stop_id")),
-                            QStringLiteral("stop_id \"%1\" is defined twice (first on line %2)")
-                                .arg(id)
-                                .arg(f.stops.value(id).line));
+                            msg(QStringLiteral("gtfs.stopTwice")).arg(id).arg(f.stops.value(id).line));
                 return;
             }
             // The name is taken as it stands: spaces inside it are part of it.
@@ -267,8 +263,8 @@ void readRoutes(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
                   const QString id = field(t, r, QStringLiteral("route_id"));
                   if (id.isEmpty() || seen.contains(id)) {
                       diags.error(t.file, r.line, columnOf(t, QStringLiteral("route_id")),
-                                  id.isEmpty() ? QStringLiteral("a route without a route_id")
-                                               : QStringLiteral("route_id \"%1\" is defined twice").arg(id));
+                                  id.isEmpty() ? msg(QStringLiteral("gtfs.noRouteId"))
+                                               : msg(QStringLiteral("gtfs.routeTwice")).arg(id));
                       return;
                   }
                   seen.insert(id);
@@ -289,9 +285,8 @@ void readTrips(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
             trip.fileOrder = static_cast<int>(f.trips.size());
             if (trip.id.isEmpty() || seen.contains(trip.id)) {
                 diags.error(t.file, r.line, columnOf(t, QStringLiteral("trip_id")),
-                            trip.id.isEmpty()
-                                ? QStringLiteral("a trip without a trip_id")
-                                : QStringLiteral("trip_id \"%1\" is defined twice").arg(trip.id));
+                            trip.id.isEmpty() ? msg(QStringLiteral("gtfs.noTripId"))
+                                              : msg(QStringLiteral("gtfs.tripTwice")).arg(trip.id));
                 return;
             }
             const QString dir = field(t, r, QStringLiteral("direction_id"));
@@ -299,7 +294,7 @@ void readTrips(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
                 trip.direction = dir.toInt();
             else if (!dir.isEmpty()) {
                 diags.error(t.file, r.line, columnOf(t, QStringLiteral("direction_id")),
-                            QStringLiteral("direction_id \"%1\" is neither 0 nor 1").arg(dir));
+                            msg(QStringLiteral("gtfs.badDirection")).arg(dir));
                 return;
             }
             seen.insert(trip.id);
@@ -313,30 +308,29 @@ QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding e
                                                     const QSet<QString>& wanted, Diagnostics& diags,
                                                     QString* file) {
     QHash<QString, std::vector<StopTime>> byTrip;
-    const Table t = readTable(
-        feed, QStringLiteral("stop_times.txt"), enc,
-        {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")}, diags,
-        [&](const Table& t, const CsvRecord& r) {
-            const QString trip = field(t, r, QStringLiteral("trip_id"));
-            if (!wanted.contains(trip)) return;
-            StopTime st;
-            st.stop = field(t, r, QStringLiteral("stop_id"));
-            st.line = r.line;
-            const QString seq = field(t, r, QStringLiteral("stop_sequence"));
-            const std::optional<int> s = parseSequence(seq);
-            if (!s) {
-                diags.error(
-                    t.file, r.line, columnOf(t, QStringLiteral("stop_sequence")),
-                    QStringLiteral("stop_sequence \"%1\" is not a whole number of 0 or more").arg(seq));
-                return;
-            }
-            st.sequence = *s;
-            QString time = field(t, r, QStringLiteral("departure_time"));
-            if (time.isEmpty()) time = field(t, r, QStringLiteral("arrival_time"));
-            if (!time.isEmpty()) st.departure = parseTime(time).value_or(-1);
-            st.pickup = field(t, r, QStringLiteral("pickup_type")) != QLatin1String("1");
-            byTrip[trip].push_back(st);
-        });
+    const Table t =
+        readTable(feed, QStringLiteral("stop_times.txt"), enc,
+                  {QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence")},
+                  diags, [&](const Table& t, const CsvRecord& r) {
+                      const QString trip = field(t, r, QStringLiteral("trip_id"));
+                      if (!wanted.contains(trip)) return;
+                      StopTime st;
+                      st.stop = field(t, r, QStringLiteral("stop_id"));
+                      st.line = r.line;
+                      const QString seq = field(t, r, QStringLiteral("stop_sequence"));
+                      const std::optional<int> s = parseSequence(seq);
+                      if (!s) {
+                          diags.error(t.file, r.line, columnOf(t, QStringLiteral("stop_sequence")),
+                                      msg(QStringLiteral("gtfs.badSequence")).arg(seq));
+                          return;
+                      }
+                      st.sequence = *s;
+                      QString time = field(t, r, QStringLiteral("departure_time"));
+                      if (time.isEmpty()) time = field(t, r, QStringLiteral("arrival_time"));
+                      if (!time.isEmpty()) st.departure = parseTime(time).value_or(-1);
+                      st.pickup = field(t, r, QStringLiteral("pickup_type")) != QLatin1String("1");
+                      byTrip[trip].push_back(st);
+                  });
     for (auto it = byTrip.begin(); it != byTrip.end(); ++it)
         std::stable_sort(it->begin(), it->end(),
                          [](const StopTime& a, const StopTime& b) { return a.sequence < b.sequence; });
@@ -506,28 +500,24 @@ FareRules readFares(const Feed& feed, Encoding enc, Diagnostics& diags) {
     fr.rulesFile = feed.where(QStringLiteral("fare_rules.txt"));
     if (!hasAttributes || !hasRules) return fr;
     fr.present = true;
-    readTable(
-        feed, QStringLiteral("fare_attributes.txt"), enc,
-        {QStringLiteral("fare_id"), QStringLiteral("price")}, diags, [&](const Table& t, const CsvRecord& r) {
-            const QString id = field(t, r, QStringLiteral("fare_id"));
-            const QString price = field(t, r, QStringLiteral("price"));
-            const std::optional<int> p = parsePrice(price);
-            if (!p) {
-                diags.error(t.file, r.line, columnOf(t, QStringLiteral("price")),
-                            QStringLiteral("price \"%1\" of fare \"%2\" is not a whole number of yen from 0 "
-                                           "to 32767 (the fare file's 16 bits)")
-                                .arg(price, id));
-                return;
-            }
-            if (fr.fares.contains(id)) {
-                diags.error(t.file, r.line, columnOf(t, QStringLiteral("fare_id")),
-                            QStringLiteral("fare_id \"%1\" is defined twice (first on line %2)")
-                                .arg(id)
-                                .arg(fr.fares.value(id).line));
-                return;
-            }
-            fr.fares.insert(id, Fare{*p, r.line});
-        });
+    readTable(feed, QStringLiteral("fare_attributes.txt"), enc,
+              {QStringLiteral("fare_id"), QStringLiteral("price")}, diags,
+              [&](const Table& t, const CsvRecord& r) {
+                  const QString id = field(t, r, QStringLiteral("fare_id"));
+                  const QString price = field(t, r, QStringLiteral("price"));
+                  const std::optional<int> p = parsePrice(price);
+                  if (!p) {
+                      diags.error(t.file, r.line, columnOf(t, QStringLiteral("price")),
+                                  msg(QStringLiteral("gtfs.badPrice")).arg(price, id));
+                      return;
+                  }
+                  if (fr.fares.contains(id)) {
+                      diags.error(t.file, r.line, columnOf(t, QStringLiteral("fare_id")),
+                                  msg(QStringLiteral("gtfs.fareTwice")).arg(id).arg(fr.fares.value(id).line));
+                      return;
+                  }
+                  fr.fares.insert(id, Fare{*p, r.line});
+              });
     readTable(feed, QStringLiteral("fare_rules.txt"), enc, {QStringLiteral("fare_id")}, diags,
               [&](const Table& t, const CsvRecord& r) {
                   Rule rule{field(t, r, QStringLiteral("fare_id")), field(t, r, QStringLiteral("route_id")),
@@ -537,9 +527,8 @@ FareRules readFares(const Feed& feed, Encoding enc, Diagnostics& diags) {
                   // a fare between two stops: such rules are left out.
                   if (!field(t, r, QStringLiteral("contains_id")).isEmpty()) return;
                   if (!fr.fares.contains(rule.fare)) {
-                      diags.error(
-                          t.file, r.line, columnOf(t, QStringLiteral("fare_id")),
-                          QStringLiteral("fare_id \"%1\" is not in fare_attributes.txt").arg(rule.fare));
+                      diags.error(t.file, r.line, columnOf(t, QStringLiteral("fare_id")),
+                                  msg(QStringLiteral("gtfs.unknownFare")).arg(rule.fare));
                       return;
                   }
                   fr.rules.push_back(rule);
@@ -617,15 +606,13 @@ std::unique_ptr<Feed> Feed::open(const QString& path) {
             if (found.size() > 1)
                 throw DataError(
                     path, 0, 0,
-                    QStringLiteral("the folder holds no stops.txt and several folders that do (%1); "
-                                   "give the one to import")
-                        .arg(found.join(QStringLiteral(", "))));
+                    msg(QStringLiteral("gtfs.severalFeeds")).arg(found.join(QStringLiteral(", "))));
             if (found.size() == 1) sub = found.front();
         }
         return std::make_unique<FolderFeed>(path, sub);
     }
-    if (!fi.exists()) throw DataError(path, 0, 0, QStringLiteral("no such file or folder"));
-    if (!fi.isFile()) throw DataError(path, 0, 0, QStringLiteral("not a folder or a .zip file"));
+    if (!fi.exists()) throw DataError(path, 0, 0, msg(QStringLiteral("gtfs.noSuchPath")));
+    if (!fi.isFile()) throw DataError(path, 0, 0, msg(QStringLiteral("gtfs.notFeed")));
     // Opened the one safe way (what is opened must be a regular file of a
     // sane size), then handed to the zip reader, which owns it from here.
     platform::OutsideFile refused;
@@ -633,8 +620,8 @@ std::unique_ptr<Feed> Feed::open(const QString& path) {
     if (fd < 0)
         throw DataError(path, 0, 0,
                         refused.refusal == platform::ReadRefusal::TooLarge
-                            ? QStringLiteral("larger than any feed (at most %1 bytes)").arg(MaxFeedZipBytes)
-                            : QStringLiteral("not a folder or a .zip file that can be read"));
+                            ? msg(QStringLiteral("gtfs.zipTooLarge")).arg(MaxFeedZipBytes)
+                            : msg(QStringLiteral("gtfs.unreadableFeed")));
     int err = 0;
     zip_t* z = zip_fdopen(fd, ZIP_RDONLY, &err);
     if (!z) ::close(fd);
@@ -643,7 +630,7 @@ std::unique_ptr<Feed> Feed::open(const QString& path) {
         zip_error_init_with_code(&e, err);
         const QString why = QString::fromUtf8(zip_error_strerror(&e));
         zip_error_fini(&e);
-        throw DataError(path, 0, 0, QStringLiteral("cannot be opened as a .zip: %1").arg(why));
+        throw DataError(path, 0, 0, msg(QStringLiteral("gtfs.notZip")).arg(why));
     }
     return std::make_unique<ZipFeed>(path, z);
 }
@@ -734,8 +721,7 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
         std::find_if(f.routes.begin(), f.routes.end(), [&](const Route& r) { return r.id == options.route; });
     if (route == f.routes.end()) {
         diags.error(feed.where(QStringLiteral("routes.txt")), 0, 0,
-                    QStringLiteral("no route \"%1\" in the feed (\"gtfs FEED --list\" shows its routes)")
-                        .arg(options.route));
+                    msg(QStringLiteral("gtfs.noRoute")).arg(options.route));
         return out;
     }
     const std::vector<const Trip*> candidates = tripsOf(f, options.route, options.direction);
@@ -746,27 +732,29 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
         const auto trip =
             std::find_if(f.trips.begin(), f.trips.end(), [&](const Trip& t) { return t.id == options.trip; });
         if (trip == f.trips.end()) {
-            diags.error(f.tripsFile, 0, 0, QStringLiteral("no trip \"%1\" in the feed").arg(options.trip));
+            diags.error(f.tripsFile, 0, 0, msg(QStringLiteral("gtfs.noTrip")).arg(options.trip));
             return out;
         }
         if (!wanted.contains(options.trip)) {
-            diags.error(f.tripsFile, trip->line, 0,
-                        QStringLiteral("trip \"%1\" belongs to route \"%2\"%3, not to route \"%4\"%5")
-                            .arg(trip->id, trip->route)
-                            .arg(trip->direction >= 0 ? QStringLiteral(" direction %1").arg(trip->direction)
-                                                      : QString())
-                            .arg(options.route)
-                            .arg(options.direction ? QStringLiteral(" direction %1").arg(*options.direction)
-                                                   : QString()));
+            diags.error(
+                f.tripsFile, trip->line, 0,
+                msg(QStringLiteral("gtfs.otherRoute"))
+                    .arg(trip->id, trip->route)
+                    .arg(trip->direction >= 0 ? msg(QStringLiteral("gtfs.ofDirection")).arg(trip->direction)
+                                              : QString())
+                    .arg(options.route)
+                    .arg(options.direction ? msg(QStringLiteral("gtfs.ofDirection")).arg(*options.direction)
+                                           : QString()));
             return out;
         }
     }
     if (candidates.empty()) {
         diags.error(f.tripsFile, 0, 0,
-                    QStringLiteral("route \"%1\" has no trips%2")
+                    msg(QStringLiteral("gtfs.noTrips"))
                         .arg(options.route)
-                        .arg(options.direction ? QStringLiteral(" in direction %1").arg(*options.direction)
-                                               : QString()));
+                        .arg(options.direction
+                                 ? msg(QStringLiteral("gtfs.inDirection")).arg(*options.direction)
+                                 : QString()));
         return out;
     }
 
@@ -780,17 +768,13 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     for (int i = 1; i < n; ++i)
         if (stops[static_cast<size_t>(i)].sequence == stops[static_cast<size_t>(i - 1)].sequence)
             diags.error(stopTimesFile, stops[static_cast<size_t>(i)].line, 0,
-                        QStringLiteral("trip \"%1\" has stop_sequence %2 twice (also on line %3)")
+                        msg(QStringLiteral("gtfs.sequenceTwice"))
                             .arg(out.trip)
                             .arg(stops[static_cast<size_t>(i)].sequence)
                             .arg(stops[static_cast<size_t>(i - 1)].line));
     if (n < MinStops || n > MaxStops) {
         diags.error(stopTimesFile, 0, 0,
-                    QStringLiteral("trip \"%1\" has %2 stops; a route needs %3 to %4")
-                        .arg(out.trip)
-                        .arg(n)
-                        .arg(MinStops)
-                        .arg(MaxStops));
+                    msg(QStringLiteral("gtfs.stopCount")).arg(out.trip).arg(n).arg(MinStops).arg(MaxStops));
         return out;
     }
     std::vector<const Stop*> stop(static_cast<size_t>(n), nullptr);
@@ -800,8 +784,7 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
         const StopTime& st = stops[static_cast<size_t>(i)];
         const auto it = f.stops.constFind(st.stop);
         if (it == f.stops.constEnd()) {
-            diags.error(stopTimesFile, st.line, 0,
-                        QStringLiteral("stop_id \"%1\" is not in stops.txt").arg(st.stop));
+            diags.error(stopTimesFile, st.line, 0, msg(QStringLiteral("gtfs.unknownStop")).arg(st.stop));
             stopsKnown = false;
             continue;
         }
@@ -819,25 +802,20 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     fares.prepare(options.route, options.conflicts);
     auto missing = [&](const QString& file, int line, const QString& message) {
         if (options.allowMissing)
-            diags.warning(file, line, 0, message + QStringLiteral("; written as 0"));
+            diags.warning(file, line, 0, message + msg(QStringLiteral("gtfs.writtenAs0")));
         else
-            diags.error(file, line, 0, message + QStringLiteral(" (--allow-missing writes 0 there)"));
+            diags.error(file, line, 0, message + msg(QStringLiteral("gtfs.allowMissingHint")));
     };
     if (!fares.present)
-        missing(feed.where(QStringLiteral("fare_rules.txt")), 0,
-                QStringLiteral("the feed has no fares (fare_attributes.txt and fare_rules.txt)"));
+        missing(feed.where(QStringLiteral("fare_rules.txt")), 0, msg(QStringLiteral("gtfs.noFares")));
     // No rule for the route at all is one finding, not one per zone.
     const bool noRule = fares.present && fares.applying() == 0;
-    if (noRule)
-        missing(fares.rulesFile, 0,
-                QStringLiteral("no rule of the file applies to route \"%1\" (a rule names the route or no "
-                               "route), so no fare of it is known")
-                    .arg(options.route));
+    if (noRule) missing(fares.rulesFile, 0, msg(QStringLiteral("gtfs.noRule")).arg(options.route));
     auto at = [](auto& v, int i) -> auto& {
         return v[static_cast<size_t>(i)];
     };
     auto label = [&](int i) {
-        return QStringLiteral("%1 (stop %2 of the trip)").arg(at(stop, i)->name).arg(i + 1);
+        return msg(QStringLiteral("gtfs.stopOfTrip")).arg(at(stop, i)->name).arg(i + 1);
     };
     // Where a loop route comes back to a zone after others: rules by zone cannot
     // tell the visits apart. Neighbouring stops in one zone are one visit.
@@ -846,11 +824,7 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
         for (int i = 0; i < n; ++i)
             if (at(zone, i) == z && (i == 0 || at(zone, i - 1) != z)) starts.push_back(i);
         if (starts.size() < 2) return QString();
-        return QStringLiteral("the trip comes back to zone \"%1\" (at stops %2 and %3), and rules by zone "
-                              "cannot tell the visits apart; ")
-            .arg(z)
-            .arg(starts[0] + 1)
-            .arg(starts[1] + 1);
+        return msg(QStringLiteral("gtfs.revisit")).arg(z).arg(starts[0] + 1).arg(starts[1] + 1);
     };
 
     // fare[j][k]: from stop j to a later stop k. Findings that repeat over many
@@ -888,23 +862,21 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     for (const QString& key : noFareOrder) {
         const Gathered& g = noFare.at(key);
         const int j = g.from, k = g.to;
-        const QString pairs = g.pairs == 1 ? QStringLiteral("1 boarding/alighting pair")
-                                           : QStringLiteral("%1 boarding/alighting pairs").arg(g.pairs);
-        const QString have = g.pairs == 1 ? QStringLiteral("has") : QStringLiteral("have");
+        const QString pairs = g.pairs == 1 ? msg(QStringLiteral("gtfs.onePair"))
+                                           : msg(QStringLiteral("gtfs.pairs")).arg(g.pairs);
+        const QString have =
+            g.pairs == 1 ? msg(QStringLiteral("gtfs.has")) : msg(QStringLiteral("gtfs.have"));
         const int bare = at(zone, j).isEmpty() ? j : at(zone, k).isEmpty() ? k : -1;
         if (bare >= 0) {
             // A stop needs a zone only because some rule of the route names zones.
-            missing(
-                f.stopsFile, at(stop, bare)->line,
-                QStringLiteral("stop \"%1\" (%2, stop %3 of the trip) has no zone_id and the route's rules "
-                               "name zones: %4 to or from it %5 no fare (first from %6 to %7)")
-                    .arg(at(stops, bare).stop, at(stop, bare)->name)
-                    .arg(bare + 1)
-                    .arg(pairs, have, label(j), label(k)));
+            missing(f.stopsFile, at(stop, bare)->line,
+                    msg(QStringLiteral("gtfs.noZone"))
+                        .arg(at(stops, bare).stop, at(stop, bare)->name)
+                        .arg(bare + 1)
+                        .arg(pairs, have, label(j), label(k)));
         } else {
             missing(fares.rulesFile, 0,
-                    QStringLiteral("%1 from zone \"%2\" %3 no fare on route \"%4\" (first: no fare from zone "
-                                   "\"%2\" to zone \"%5\", from %6 to %7)")
+                    msg(QStringLiteral("gtfs.noFare"))
                         .arg(pairs, at(zone, j), have, options.route, at(zone, k), label(j), label(k)));
         }
     }
@@ -913,29 +885,23 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
         const int j = g.from, k = g.to;
         QString why = revisit(at(zone, j));
         if (why.isEmpty() && at(zone, k) != at(zone, j)) why = revisit(at(zone, k));
-        const QString text =
-            QStringLiteral("the rule on line %1 gives %2 yen and the rule on line %3 gives %4 yen for %5 "
-                           "boarding/alighting pair%6 (first from %7, zone \"%8\", to %9, zone \"%10\"); %11")
-                .arg(g.low->line)
-                .arg(fares.priceOf(g.low))
-                .arg(g.high->line)
-                .arg(fares.priceOf(g.high))
-                .arg(g.pairs)
-                .arg(g.pairs == 1 ? "" : "s")
-                .arg(label(j), at(zone, j), label(k), at(zone, k), why);
+        const QString text = msg(QStringLiteral("gtfs.conflict"))
+                                 .arg(g.low->line)
+                                 .arg(fares.priceOf(g.low))
+                                 .arg(g.high->line)
+                                 .arg(fares.priceOf(g.high))
+                                 .arg(g.pairs)
+                                 .arg(g.pairs == 1 ? QString() : msg(QStringLiteral("plural.s")))
+                                 .arg(label(j), at(zone, j), label(k), at(zone, k), why);
         switch (options.conflicts) {
         case ConflictPolicy::Refuse:
-            diags.error(fares.rulesFile, g.high->line, 0,
-                        text + QStringLiteral("make one of them more specific or remove it, or choose with "
-                                              "--conflicts lowest|highest"));
+            diags.error(fares.rulesFile, g.high->line, 0, text + msg(QStringLiteral("gtfs.conflictRefused")));
             break;
         case ConflictPolicy::Lowest:
-            diags.warning(fares.rulesFile, g.low->line, 0,
-                          text + QStringLiteral("took the lower (--conflicts lowest)"));
+            diags.warning(fares.rulesFile, g.low->line, 0, text + msg(QStringLiteral("gtfs.tookLower")));
             break;
         case ConflictPolicy::Highest:
-            diags.warning(fares.rulesFile, g.high->line, 0,
-                          text + QStringLiteral("took the higher (--conflicts highest)"));
+            diags.warning(fares.rulesFile, g.high->line, 0, text + msg(QStringLiteral("gtfs.tookHigher")));
             break;
         }
     }
@@ -949,11 +915,8 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
         for (int j = 0; j + 1 < n; ++j)
             if (at(stops, j).pickup) last = j;
         if (last + 1 > 30) {
-            diags.error(
-                f.stopsFile, at(stop, last)->line, 0,
-                QStringLiteral("--tickets per-stop gives stop n ticket n, and %1 is a boarding stop: "
-                               "the display has 30 fare cells (the shared scheme needs fewer tickets)")
-                    .arg(label(last)));
+            diags.error(f.stopsFile, at(stop, last)->line, 0,
+                        msg(QStringLiteral("gtfs.perStopTooMany")).arg(label(last)));
             return out;
         }
         for (int j = 0; j <= last; ++j) {
@@ -983,13 +946,8 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     out.tickets = static_cast<int>(firstStopOf.size()) - 1;
     if (out.tickets > 30) {
         const int j = firstStopOf[31];
-        diags.error(
-            f.stopsFile, at(stop, j)->line, 0,
-            QStringLiteral("trip \"%1\" needs %2 ticket numbers and the display has 30 fare cells; ticket "
-                           "31 would start at %3")
-                .arg(out.trip)
-                .arg(out.tickets)
-                .arg(label(j)));
+        diags.error(f.stopsFile, at(stop, j)->line, 0,
+                    msg(QStringLiteral("gtfs.tooManyTickets")).arg(out.trip).arg(out.tickets).arg(label(j)));
         return out;
     }
     // Section s fills the cells from s up, so it works when every passenger
@@ -1042,7 +1000,7 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
         for (Diagnostic d : local.items()) {
             if (d.kind == Diagnostic::Error) {
                 d.kind = Diagnostic::Warning;
-                d.message += QStringLiteral(" (its readings were not used)");
+                d.message += msg(QStringLiteral("gtfs.readingsUnused"));
             }
             diags.add(std::move(d));
         }

@@ -13,11 +13,11 @@ namespace {
 
 // What CSV column c holds, for messages.
 QString columnMeaning(int column) {
-    if (column == 1) return QStringLiteral("the stop name");
-    if (column == 2) return QStringLiteral("the ticket number");
+    if (column == 1) return msg(QStringLiteral("csv.stopName"));
+    if (column == 2) return msg(QStringLiteral("csv.ticketNumber"));
     const int data = column - 2;
-    if (data <= 30) return QStringLiteral("data column %1, the fare for ticket %1").arg(data);
-    return QStringLiteral("data column %1").arg(data);
+    if (data <= 30) return msg(QStringLiteral("csv.fareColumn")).arg(data);
+    return msg(QStringLiteral("csv.dataColumn")).arg(data);
 }
 
 std::optional<int16_t> parseInt16(const QString& text) {
@@ -120,8 +120,7 @@ RouteRows readRouteCsv(const QByteArray& bytes, const QString& file, const Route
             for (size_t i = 2 + DataColumns; i < record.fields.size(); ++i)
                 if (!record.fields[i].text.trimmed().isEmpty()) {
                     diags.error(file, record.fields[i].line, static_cast<int>(i) + 1,
-                                QStringLiteral("column %1 (%2) is past data column 150; a stop has a name, a "
-                                               "ticket number and at most 150 data columns")
+                                msg(QStringLiteral("csv.pastLastColumn"))
                                     .arg(i + 1)
                                     .arg(columnLetters(static_cast<int>(i) + 1)));
                     break;
@@ -133,16 +132,11 @@ RouteRows readRouteCsv(const QByteArray& bytes, const QString& file, const Route
             const int column = static_cast<int>(i) + 1;
             const std::optional<int16_t> v = parseInt16(f.text);
             if (!v) {
-                const QString why =
-                    looksNumeric(f.text) ? QStringLiteral("is outside -32768..32767")
-                    : firstRecord
-                        ? QStringLiteral("is not a number (write whole numbers with the digits 0-9, "
-                                         "no separators; a header row starts with #, or holds no "
-                                         "number but its columns' own)")
-                        : QStringLiteral("is not a number (write whole numbers with the digits 0-9, "
-                                         "no separators)");
+                const QString why = looksNumeric(f.text) ? msg(QStringLiteral("csv.outOfRange"))
+                                    : firstRecord        ? msg(QStringLiteral("csv.notNumberFirst"))
+                                                         : msg(QStringLiteral("csv.notNumber"));
                 diags.error(file, f.line, column,
-                            QStringLiteral("\"%1\" in column %2 (%3, %4) %5")
+                            msg(QStringLiteral("csv.badCell"))
                                 .arg(f.text.trimmed())
                                 .arg(column)
                                 .arg(columnLetters(column), columnMeaning(column), why));
@@ -167,20 +161,17 @@ void checkRoute(const std::vector<model::FareRow>& rows, const std::vector<int>&
         return i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)] : 0;
     };
     auto stopLabel = [&](int i) {
-        return lines.empty() ? QStringLiteral("stop %1: ").arg(i + 1) : QString();
+        return lines.empty() ? msg(QStringLiteral("csv.stopLabel")).arg(i + 1) : QString();
     };
     if (n < MinStops)
         diags.error(file, 0, 0,
-                    QStringLiteral("%1 stop%2: a route needs at least %3 stops")
+                    msg(QStringLiteral("csv.tooFewStops"))
                         .arg(n)
-                        .arg(n == 1 ? "" : "s")
+                        .arg(n == 1 ? QString() : msg(QStringLiteral("plural.s")))
                         .arg(MinStops));
     if (n > MaxStops)
         diags.error(file, lineOf(MaxStops), 0,
-                    QStringLiteral("stop %1: a route holds at most %2 stops (this one has %3)")
-                        .arg(MaxStops + 1)
-                        .arg(MaxStops)
-                        .arg(n));
+                    msg(QStringLiteral("csv.tooManyStops")).arg(MaxStops + 1).arg(MaxStops).arg(n));
     for (int i = 0; i < n; ++i) {
         const QString& name = rows[static_cast<size_t>(i)].Name;
         const int line = lineOf(i);
@@ -237,28 +228,21 @@ QByteArray writeRouteCsv(const std::vector<model::FareRow>& rows, CsvOutput outp
 std::vector<model::FareRow> readHy3(const QByteArray& bytes, const QString& file, Diagnostics& diags) {
     int16_t count = 0;
     if (!model::Hy3Format::readCount(bytes, count)) {
-        diags.error(file, 0, 0,
-                    QStringLiteral("the file is %1 bytes long: too short for a fare file").arg(bytes.size()));
+        diags.error(file, 0, 0, msg(QStringLiteral("hy3.tooShort")).arg(bytes.size()));
         return {};
     }
     if (count < 1) {
-        diags.error(file, 0, 0, QStringLiteral("the file says it holds %1 stops").arg(count));
+        diags.error(file, 0, 0, msg(QStringLiteral("hy3.badCount")).arg(count));
         return {};
     }
     const model::Hy3Contents c = model::Hy3Format::parse(bytes, count);
     if (c.truncated) {
-        diags.error(file, 0, 0,
-                    QStringLiteral("the file ends early: it says %1 stops, and only %2 are complete")
-                        .arg(count)
-                        .arg(c.complete));
+        diags.error(file, 0, 0, msg(QStringLiteral("hy3.truncated")).arg(count).arg(c.complete));
         return {};
     }
     if (count < MinStops || count > MaxStops)
         diags.warning(file, 0, 0,
-                      QStringLiteral("%1 stops: the simulator only loads routes of %2 to %3 stops")
-                          .arg(count)
-                          .arg(MinStops)
-                          .arg(MaxStops));
+                      msg(QStringLiteral("hy3.stopCount")).arg(count).arg(MinStops).arg(MaxStops));
     // Where the last record ends: the name lengths as stored.
     qsizetype used = 2;
     for (int i = 0; i < count; ++i) {
@@ -267,17 +251,10 @@ std::vector<model::FareRow> readHy3(const QByteArray& bytes, const QString& file
         used += model::Hy3Format::RecordFixedBytes + len;
     }
     if (used < bytes.size())
-        diags.warning(
-            file, 0, 0,
-            QStringLiteral("%1 bytes after the last stop are not part of the route and were left out")
-                .arg(bytes.size() - used));
+        diags.warning(file, 0, 0, msg(QStringLiteral("hy3.trailing")).arg(bytes.size() - used));
     for (size_t i = 0; i < c.records.size(); ++i)
         if (c.records[i].Name.contains(QChar(0xFFFD)))
-            diags.warning(
-                file, 0, 0,
-                QStringLiteral("stop %1: the name holds bytes that are not code page 932 text; they "
-                               "read as U+FFFD")
-                    .arg(i + 1));
+            diags.warning(file, 0, 0, msg(QStringLiteral("hy3.badName")).arg(i + 1));
     return c.records;
 }
 

@@ -24,7 +24,7 @@ QString encodingName(Encoding e) {
     case Encoding::Utf8:
         return QStringLiteral("UTF-8");
     case Encoding::Cp932:
-        return QStringLiteral("code page 932");
+        return msg(QStringLiteral("enc.cp932"));
     case Encoding::Auto:
         break;
     }
@@ -128,20 +128,15 @@ QString describeCharacter(char32_t codePoint) {
 
 qsizetype checkStopName(const QString& name, const QString& file, int line, int column, Diagnostics& diags) {
     if (const auto bad = firstUnencodable(name)) {
-        diags.error(
-            file, line, column,
-            QStringLiteral("the stop name \"%1\" holds %2, which code page 932 (the fare file's text, "
-                           "as on the display) cannot hold; write it with another character")
-                .arg(name, describeCharacter(bad->codePoint)));
+        diags.error(file, line, column,
+                    msg(QStringLiteral("name.unencodable")).arg(name, describeCharacter(bad->codePoint)));
         return 0;
     }
     const QByteArray bytes = platform::Cp932::encode(name);
     if (bytes.size() > model::Hy3Format::MaxNameBytes) {
         diags.error(
             file, line, column,
-            QStringLiteral("the stop name is %1 bytes long in code page 932; a fare file holds at most %2")
-                .arg(bytes.size())
-                .arg(model::Hy3Format::MaxNameBytes));
+            msg(QStringLiteral("name.tooLong")).arg(bytes.size()).arg(model::Hy3Format::MaxNameBytes));
         return bytes.size();
     }
     if (name.contains(u'\n') || name.contains(u'\r')) {
@@ -161,7 +156,7 @@ qsizetype checkStopName(const QString& name, const QString& file, int line, int 
         if (i < name.size() && i < back.size())
             diags.note(
                 file, line, column,
-                QStringLiteral("code page 932 stores %1 as %2; the name reads back as \"%3\"")
+                msg(QStringLiteral("name.substituted"))
                     .arg(describeCharacter(name[i].unicode()), describeCharacter(back[i].unicode()), back));
     }
     return bytes.size();
