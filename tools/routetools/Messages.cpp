@@ -398,7 +398,7 @@ const Entry Table[] = {
     {"name.unencodable",
      "the stop name \"%1\" holds %2, which code page 932 (the fare file's text, as on the display) cannot "
      "hold; write it with another character",
-     "停留所名「%1」の %2 は、コードページ "
+     "停留所名「%1」の%2は、コードページ "
      "932（運賃データファイルの文字。表示器と同じ）にない文字です。ほかの文字で書いてください"},
     {"name.tooLong", "the stop name is %1 bytes long in code page 932; a fare file holds at most %2",
      "停留所名はコードページ 932 で %1 バイトです。運賃データファイルには %2 バイトまでです"},
@@ -444,6 +444,10 @@ const Entry Table[] = {
     {"opt.readingsOption",
      "A readings file (表記,よみ) said before the voice's own rules, as the route's NNNyomi.csv is.",
      "読みのファイル（表記,よみ）。系統の NNNyomi.csv と同じく、音声自身の規則より先に当てます。"},
+    {"name.scrolls", "%1\"%2\" (%3 bytes) is too long for the display and scrolls",
+     "%1「%2」（%3 バイト）は表示器に入りきらず、流れます"},
+    {"name.scrollsAfterNext", "%1\"%2\" (%3 bytes) scrolls when 「次は」 is shown before it",
+     "%1「%2」（%3 バイト）は、前に「次は」が付くと流れます"},
     {"plural.s", "s", ""},
     {"settings.exists",
      "a settings file is there already; it was left as it is (--force replaces it, --if-missing leaves it "

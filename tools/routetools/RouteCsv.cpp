@@ -185,14 +185,10 @@ void checkRoute(const std::vector<model::FareRow>& rows, const std::vector<int>&
         // The route's first stop never shows 「次は」; every other one may.
         if (scrolls(bytes, false))
             diags.warning(file, line, 1,
-                          QStringLiteral("%1\"%2\" (%3 bytes) is too long for the display and scrolls")
-                              .arg(stopLabel(i), name)
-                              .arg(bytes));
+                          msg(QStringLiteral("name.scrolls")).arg(stopLabel(i), name).arg(bytes));
         else if (i > 0 && scrolls(bytes, true))
             diags.warning(file, line, 1,
-                          QStringLiteral("%1\"%2\" (%3 bytes) scrolls when 「次は」 is shown before it")
-                              .arg(stopLabel(i), name)
-                              .arg(bytes));
+                          msg(QStringLiteral("name.scrollsAfterNext")).arg(stopLabel(i), name).arg(bytes));
     }
 }
 
