@@ -4,6 +4,8 @@
 #include "routetools/Messages.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -196,4 +198,28 @@ TEST(ToolLanguage, TheImportersFindingsInTheLocalesLanguage) {
                 EXPECT_FALSE(r.err.contains(QStringLiteral("ません"))) << c.what << "\n"
                                                                        << r.err.toStdString();
         }
+}
+
+// A Japanese text without one of the English text's %1..%n would lose what
+// the code fills in (and Qt would complain on standard error); two texts under
+// one id would leave one of them unused.
+TEST(ToolLanguage, EveryTextHasItsPlaceholdersInBothLanguagesAndAnIdOfItsOwn) {
+    const QRegularExpression placeholder(QStringLiteral("%[0-9]+"));
+    auto placeholders = [&](const QString& text) {
+        QStringList found;
+        for (const QRegularExpressionMatch& m : placeholder.globalMatch(text))
+            found << m.captured();
+        found.removeDuplicates();
+        found.sort();
+        return found;
+    };
+    QSet<QString> ids;
+    const QList<routetools::TextPair> texts = routetools::allTexts();
+    ASSERT_GT(texts.size(), 150);
+    for (const routetools::TextPair& t : texts) {
+        EXPECT_FALSE(ids.contains(t.id)) << t.id.toStdString();
+        ids.insert(t.id);
+        EXPECT_FALSE(t.english.isEmpty()) << t.id.toStdString();
+        EXPECT_EQ(placeholders(t.english), placeholders(t.japanese)) << t.id.toStdString();
+    }
 }

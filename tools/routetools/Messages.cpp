@@ -484,6 +484,13 @@ Language language() {
     return current;
 }
 
+QList<TextPair> allTexts() {
+    QList<TextPair> all;
+    for (const Entry& e : Table)
+        all.append({QString::fromUtf8(e.id), QString::fromUtf8(e.en), QString::fromUtf8(e.ja)});
+    return all;
+}
+
 QString msg(const QString& id) {
     static const QHash<QString, const Entry*> byId = [] {
         QHash<QString, const Entry*> h;

@@ -2,6 +2,7 @@
 // The tool's own texts in the user's language: Japanese when the locale is
 // Japanese (LC_ALL, LC_MESSAGES or LANG starting with "ja"), English
 // otherwise, from one table of id -> {English, Japanese} (Messages.cpp).
+#include <QList>
 #include <QString>
 
 namespace routetools {
@@ -16,5 +17,11 @@ Language language();
 // The text of 'id' in the language; an id the table does not hold comes back
 // as it is (so a text not yet in the table is still shown, in English).
 QString msg(const QString& id);
+
+// Every text of the table, for checks over all of them.
+struct TextPair {
+    QString id, english, japanese;
+};
+QList<TextPair> allTexts();
 
 } // namespace routetools
