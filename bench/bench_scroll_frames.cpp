@@ -25,6 +25,7 @@
 // names. Run: build/bin/bench_scroll_frames (about three minutes; QT_QPA_PLATFORM=xcb under
 // Xvfb to paint on an X server).
 #include "model/Hy3Format.h"
+#include "model/OptionValues.h"
 #include "model/TripFile.h"
 #include "platform/Services.h"
 #include "platform/core/Cp932.h"
@@ -33,7 +34,6 @@
 #include "windows/Program.h"
 #include "windows/TripPlayer.h"
 #include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -144,14 +144,14 @@ void BM_ScrollFrames(benchmark::State& state) {
         program.onEnd = [] {};
         program.start();
         program.setScrollDuringSyncPlay(scrollDuringSyncPlay);
-        windows::frmOption& o = *program.frmOption();
-        o.Text2[0]->setText(dir.path());
-        o.Text2[1]->setText(dir.path());
-        o.txtSelectSound[7]->setText(QStringLiteral(SAMPLES_DIR "/sounds/step.wav"));
-        o.Option6[0]->setValue(true); // stepping chime synchronous
-        o.txtSelectSound[3]->setText(QStringLiteral(SAMPLES_DIR "/sounds/announce.mid"));
-        o.Option2[2]->setValue(true); // the same pre-announcement chime always
-        o.Option7[0]->setValue(true); // played synchronously
+        model::OptionValues& o = program.optionValues();
+        o.dataFolder.FareDataFolder = dir.path();
+        o.dataFolder.AnnounceDataFolder = dir.path();
+        o.sound.SoundFile[7] = QStringLiteral(SAMPLES_DIR "/sounds/step.wav");
+        o.sound.StepSoundSync = model::FlagSelected; // stepping chime synchronous
+        o.sound.SoundFile[3] = QStringLiteral(SAMPLES_DIR "/sounds/announce.mid");
+        o.sound.PreAnnounceSoundAlways = model::FlagSelected; // the same pre-announcement chime always
+        o.sound.PreAnnounceSoundSync = model::FlagSelected;   // played synchronously
         program.frmCtl()->HScroll1[0]->setValue(speed);
 
         QElapsedTimer clock;
@@ -178,8 +178,13 @@ void BM_ScrollFrames(benchmark::State& state) {
             if (std::getenv("FRAMES_DEBUG") && f[i].ms - f[i - 1].ms > heldLimitMs)
                 std::fprintf(stderr, "held %.1f ms at %.0f ms (%s -> %s)\n", f[i].ms - f[i - 1].ms,
                              f[i - 1].ms, qPrintable(f[i - 1].text.left(4)), qPrintable(f[i].text.left(4)));
-            if (f[i].text == f[i - 1].text && f[i].left <= f[i - 1].left)
+            if (f[i].text == f[i - 1].text && f[i].left <= f[i - 1].left) {
                 jumps.push_back(f[i - 1].left - f[i].left);
+                if (std::getenv("FRAMES_DEBUG") && f[i - 1].left - f[i].left > 2 * pxPerMs * heldLimitMs)
+                    std::fprintf(stderr, "moved %d px at %.0f ms after %.1f ms (%s)\n",
+                                 f[i - 1].left - f[i].left, f[i].ms, f[i].ms - f[i - 1].ms,
+                                 qPrintable(f[i].text.left(4)));
+            }
         }
     }
     std::sort(gaps.begin(), gaps.end());

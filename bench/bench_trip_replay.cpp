@@ -117,7 +117,7 @@ void replayDrift(benchmark::State& state, int minutes, int stopMinMs, int stopMa
         windows::Program program;
         program.onEnd = [] {};
         program.start();
-        program.frmOption()->Text2[0]->setText(dir.path());
+        program.optionValues().dataFolder.FareDataFolder = dir.path();
         // Long names scroll fast, with no pause between passes: the pause is a
         // plain wait, and an action of a real recording never falls inside one
         // (a click made during it is handled, and recorded, after it).

@@ -12,6 +12,7 @@
 #include "routetools/Files.h"
 #include "routetools/FirstSettings.h"
 #include "routetools/Gtfs.h"
+#include "routetools/Messages.h"
 #include "routetools/Readings.h"
 #include "routetools/RouteCsv.h"
 
@@ -20,7 +21,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTextStream>
+#include <QTranslator>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -51,7 +54,7 @@ void out(const QString& text) {
 bool report(const Diagnostics& diags) {
     for (const Diagnostic& d : diags.items())
         err(d.text());
-    if (diags.dropped() > 0) err(QStringLiteral("... and %1 more").arg(diags.dropped()));
+    if (diags.dropped() > 0) err(msg(QStringLiteral("moreMessages")).arg(diags.dropped()));
     return diags.hasErrors();
 }
 
@@ -59,11 +62,25 @@ bool scrolls(qsizetype bytes, bool prefix) {
     return model::chimei::layoutLine(static_cast<int>(bytes), prefix).scrolls;
 }
 
+// Adds options to a parser with their descriptions in the tool's language.
+class Options {
+  public:
+    explicit Options(QCommandLineParser& p) : p_(p) {}
+    void addOption(const QCommandLineOption& o) {
+        QCommandLineOption local = o;
+        local.setDescription(msg(o.description()));
+        p_.addOption(local);
+    }
+
+  private:
+    QCommandLineParser& p_;
+};
+
 struct Command {
     const char* name;
     const char* arguments;
     const char* summary;
-    std::function<void(QCommandLineParser&)> options;
+    std::function<void(class Options&)> options;
     int minArgs, maxArgs;
 };
 
@@ -73,17 +90,13 @@ QString usageLine(const Command& c) {
 
 int usageError(const Command& c, const QString& message) {
     err(QStringLiteral("hy3tool %1: %2").arg(QLatin1String(c.name), message));
-    err(QStringLiteral("usage: %1   (hy3tool %2 --help tells more)")
-            .arg(usageLine(c), QLatin1String(c.name)));
+    err(msg(QStringLiteral("usage.line")).arg(usageLine(c), QLatin1String(c.name)));
     return ExitUsage;
 }
 
-const QCommandLineOption
-    encodingOption(QStringList{QStringLiteral("encoding")},
-                   QStringLiteral("Text encoding of the input: auto (the default: UTF-8 with "
-                                  "or without a byte-order mark, else code page 932), utf-8 "
-                                  "or cp932."),
-                   QStringLiteral("ENC"), QStringLiteral("auto"));
+const QCommandLineOption encodingOption(QStringList{QStringLiteral("encoding")},
+                                        QStringLiteral("opt.encodingOption"), QStringLiteral("ENC"),
+                                        QStringLiteral("auto"));
 
 // The --encoding value, or nullopt after printing the usage error.
 std::optional<Encoding> inputEncoding(const Command& c, QCommandLineParser& p) {
@@ -98,33 +111,27 @@ std::optional<Encoding> inputEncoding(const Command& c, QCommandLineParser& p) {
 
 // Writes the readings beside the fare file just written. A failure here is
 // said as such: the fare file stays, and is usable without its readings.
-int writeReadings(const QString& hy3, const Readings& readings, const QString& source) {
+int writeReadings(const QString& hy3, const Readings& readings, const QString& doneId) {
     if (readings.empty()) return ExitOk;
     const QString yomi = readingsPath(hy3);
     try {
         writeOutput(yomi, readingsCsv(readings));
     } catch (const DataError& e) {
         err(e.diagnostic().text());
-        err(QStringLiteral("hy3tool: %1 was written, its readings %2 were not").arg(hy3, yomi));
+        err(msg(QStringLiteral("readings.failed")).arg(hy3, yomi));
         return ExitData;
     }
-    err(QStringLiteral("hy3tool: %1: %2 readings%3").arg(yomi).arg(readings.size()).arg(source));
+    err(msg(doneId).arg(yomi).arg(readings.size()));
     return ExitOk;
 }
 
 // ---------------------------------------------------------------- csv2hy3
 
-const QCommandLineOption
-    fullWidthOption(QStringList{QStringLiteral("full-width")},
-                    QStringLiteral("Write half-width letters, digits and signs of stop names (and "
-                                   "half-width katakana) full-width, as a real unit's data has them; "
-                                   "without it, a name mixing half-width and full-width characters gets a "
-                                   "warning."));
+const QCommandLineOption fullWidthOption(QStringList{QStringLiteral("full-width")},
+                                         QStringLiteral("opt.fullWidthOption"));
 
-const QCommandLineOption
-    warnScrollOption(QStringList{QStringLiteral("warn-scroll")},
-                     QStringLiteral("Warn about every stop name too long to show without "
-                                    "scrolling (with or without 「次は」 before it)."));
+const QCommandLineOption warnScrollOption(QStringList{QStringLiteral("warn-scroll")},
+                                          QStringLiteral("opt.warnScrollOption"));
 
 int csv2hy3(const Command& c, QCommandLineParser& p, const QStringList& args) {
     const std::optional<Encoding> enc = inputEncoding(c, p);
@@ -138,11 +145,11 @@ int csv2hy3(const Command& c, QCommandLineParser& p, const QStringList& args) {
         options.fullWidth = p.isSet(fullWidthOption);
         const RouteRows route = readRouteCsv(bytes, args[0], options, diags);
         if (report(diags)) {
-            err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+            err(msg(QStringLiteral("notWritten")).arg(args[1]));
             return ExitData;
         }
         writeOutput(args[1], model::Hy3Format::write(route.rows));
-        return writeReadings(args[1], route.readings, QString());
+        return writeReadings(args[1], route.readings, QStringLiteral("readings.fromCsv"));
     } catch (const DataError& e) {
         report(diags);
         err(e.diagnostic().text());
@@ -150,23 +157,19 @@ int csv2hy3(const Command& c, QCommandLineParser& p, const QStringList& args) {
         report(diags);
         err(QStringLiteral("%1: error: %2").arg(args[1], e.description()));
     }
-    err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+    err(msg(QStringLiteral("notWritten")).arg(args[1]));
     return ExitData;
 }
 
 // ---------------------------------------------------------------- hy3tocsv, dump
 
-const QCommandLineOption
-    outEncodingOption(QStringList{QStringLiteral("encoding")},
-                      QStringLiteral("Text encoding of the CSV: utf-8-bom (the default, which "
-                                     "spreadsheets open as UTF-8), utf-8 or cp932."),
-                      QStringLiteral("ENC"), QStringLiteral("utf-8-bom"));
+const QCommandLineOption outEncodingOption(QStringList{QStringLiteral("encoding")},
+                                           QStringLiteral("opt.outEncodingOption"), QStringLiteral("ENC"),
+                                           QStringLiteral("utf-8-bom"));
 
-const QCommandLineOption
-    dumpEncodingOption(QStringList{QStringLiteral("encoding")},
-                       QStringLiteral("Text encoding of the CSV: utf-8 (the default), utf-8-bom "
-                                      "or cp932."),
-                       QStringLiteral("ENC"), QStringLiteral("utf-8"));
+const QCommandLineOption dumpEncodingOption(QStringList{QStringLiteral("encoding")},
+                                            QStringLiteral("opt.dumpEncodingOption"), QStringLiteral("ENC"),
+                                            QStringLiteral("utf-8"));
 
 std::optional<CsvOutput> outputEncoding(const Command& c, QCommandLineParser& p) {
     const QString v = p.value(QStringLiteral("encoding")).toLower();
@@ -184,7 +187,7 @@ int hy3tocsv(const Command& c, QCommandLineParser& p, const QStringList& args, b
     try {
         const std::vector<model::FareRow> rows = readHy3(readInput(args[0], MaxHy3Bytes), args[0], diags);
         if (report(diags)) {
-            if (!toStdout) err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+            if (!toStdout) err(msg(QStringLiteral("notWritten")).arg(args[1]));
             return ExitData;
         }
         const QByteArray csv = writeRouteCsv(rows, *enc);
@@ -198,52 +201,32 @@ int hy3tocsv(const Command& c, QCommandLineParser& p, const QStringList& args, b
         report(diags);
         err(e.diagnostic().text());
     }
-    if (!toStdout) err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+    if (!toStdout) err(msg(QStringLiteral("notWritten")).arg(args[1]));
     return ExitData;
 }
 
 // ---------------------------------------------------------------- gtfs
 
-const QCommandLineOption
-    listOption(QStringList{QStringLiteral("list")},
-               QStringLiteral("List the feed's routes with their names, directions, trips and "
-                              "stop counts, and write nothing."));
-const QCommandLineOption routeOption(QStringList{QStringLiteral("route")},
-                                     QStringLiteral("The route_id of the route to import."),
+const QCommandLineOption listOption(QStringList{QStringLiteral("list")}, QStringLiteral("opt.listOption"));
+const QCommandLineOption routeOption(QStringList{QStringLiteral("route")}, QStringLiteral("opt.routeOption"),
                                      QStringLiteral("ROUTE_ID"));
 const QCommandLineOption directionOption(QStringList{QStringLiteral("direction")},
-                                         QStringLiteral("Only trips of this direction_id (0 or 1)."),
-                                         QStringLiteral("0|1"));
-const QCommandLineOption
-    tripOption(QStringList{QStringLiteral("trip")},
-               QStringLiteral("The trip_id whose stops make the rows (by default the route's "
-                              "first trip of the day in that direction)."),
-               QStringLiteral("TRIP_ID"));
-const QCommandLineOption
-    allowMissingOption(QStringList{QStringLiteral("allow-missing")},
-                       QStringLiteral("Write 0 for a fare the feed does not give (and for stops "
-                                      "without a zone), listing each, instead of failing."));
+                                         QStringLiteral("opt.directionOption"), QStringLiteral("0|1"));
+const QCommandLineOption tripOption(QStringList{QStringLiteral("trip")}, QStringLiteral("opt.tripOption"),
+                                    QStringLiteral("TRIP_ID"));
+const QCommandLineOption allowMissingOption(QStringList{QStringLiteral("allow-missing")},
+                                            QStringLiteral("opt.allowMissingOption"));
 
-const QCommandLineOption
-    conflictsOption(QStringList{QStringLiteral("conflicts")},
-                    QStringLiteral("When two fare rules of the same rank give a pair of zones different "
-                                   "prices (a loop route that passes a zone twice, for one): refuse (the "
-                                   "default) stops with both rules named; lowest or highest takes that fare "
-                                   "and says so."),
-                    QStringLiteral("refuse|lowest|highest"), QStringLiteral("refuse"));
-const QCommandLineOption
-    ticketsOption(QStringList{QStringLiteral("tickets")},
-                  QStringLiteral("How stops get ticket numbers. shared (the default): neighbouring stops "
-                                 "with the same fares onwards share one, so long routes fit the 30 cells, "
-                                 "but a reset works only from the sections the tool lists. per-stop: stop n "
-                                 "issues ticket n, as the unit's own data does; every section works, for "
-                                 "routes whose boarding stops are all within the first 30."),
-                  QStringLiteral("shared|per-stop"), QStringLiteral("shared"));
+const QCommandLineOption conflictsOption(QStringList{QStringLiteral("conflicts")},
+                                         QStringLiteral("opt.conflictsOption"),
+                                         QStringLiteral("refuse|lowest|highest"), QStringLiteral("refuse"));
+const QCommandLineOption ticketsOption(QStringList{QStringLiteral("tickets")},
+                                       QStringLiteral("opt.ticketsOption"), QStringLiteral("shared|per-stop"),
+                                       QStringLiteral("shared"));
 
 // Says where the files were when they were one folder down.
 void feedFoundIn(const gtfs::Feed& feed, const QString& path) {
-    if (!feed.subfolder().isEmpty())
-        err(QStringLiteral("hy3tool: the feed's files are in %1, inside %2").arg(feed.subfolder(), path));
+    if (!feed.subfolder().isEmpty()) err(msg(QStringLiteral("feed.foundIn")).arg(feed.subfolder(), path));
 }
 
 QString directionLabel(int d) {
@@ -325,30 +308,28 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
     Diagnostics diags;
     try {
         const auto feed = gtfs::Feed::open(args[0]);
-        if (!feed->subfolder().isEmpty())
-            err(QStringLiteral("hy3tool: the feed's files are in %1, inside %2")
-                    .arg(feed->subfolder(), args[0]));
+        feedFoundIn(*feed, args[0]);
         const gtfs::ImportedRoute route = gtfs::importRoute(*feed, options, diags);
         if (!diags.hasErrors() && p.isSet(warnScrollOption))
             checkRoute(route.rows, route.stopLines, route.stopsFile, scrolls, diags);
         if (report(diags)) {
-            err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+            err(msg(QStringLiteral("notWritten")).arg(args[1]));
             return ExitData;
         }
         writeOutput(args[1], model::Hy3Format::write(route.rows));
-        err(QStringLiteral("hy3tool: %1: trip %2, %3 stops, ticket numbers 1 to %4")
+        err(msg(QStringLiteral("import.done"))
                 .arg(args[1], route.trip)
                 .arg(route.rows.size())
                 .arg(route.tickets));
         // Stop n issues ticket n only while n is at most 30.
         if (options.tickets == gtfs::TicketScheme::Shared)
-            err(QStringLiteral("hy3tool: %1: a reset fills every fare cell from section%2 %3%4")
-                    .arg(args[1], route.sections.size() == 1 ? QString() : QStringLiteral("s"),
-                         gtfs::ranges(route.sections),
+            err(msg(route.sections.size() == 1 ? QStringLiteral("import.section")
+                                               : QStringLiteral("import.sections"))
+                    .arg(args[1], gtfs::ranges(route.sections),
                          route.rows.size() <= 31 && route.sections.size() < route.rows.size() - 1
-                             ? QStringLiteral(" (--tickets per-stop makes every section work)")
+                             ? msg(QStringLiteral("import.perStopHint"))
                              : QString()));
-        return writeReadings(args[1], route.readings, QStringLiteral(" from translations.txt"));
+        return writeReadings(args[1], route.readings, QStringLiteral("readings.fromFeed"));
     } catch (const DataError& e) {
         report(diags);
         err(e.diagnostic().text());
@@ -356,18 +337,16 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
         report(diags);
         err(QStringLiteral("%1: error: %2").arg(args[1], e.description()));
     }
-    err(QStringLiteral("hy3tool: %1 was not written").arg(args[1]));
+    err(msg(QStringLiteral("notWritten")).arg(args[1]));
     return ExitData;
 }
 
 // ---------------------------------------------------------------- check-announcements
 
 const QCommandLineOption sectionOption(QStringList{QStringLiteral("section")},
-                                       QStringLiteral("The stop the trip starts at (区間), 1 by default."),
-                                       QStringLiteral("N"), QStringLiteral("1"));
-const QCommandLineOption
-    showOption(QStringList{QStringLiteral("show")},
-               QStringLiteral("Print each announcement with the stop the display shows after it."));
+                                       QStringLiteral("opt.sectionOption"), QStringLiteral("N"),
+                                       QStringLiteral("1"));
+const QCommandLineOption showOption(QStringList{QStringLiteral("show")}, QStringLiteral("opt.showOption"));
 
 int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QStringList& args) {
     bool ok = false;
@@ -399,8 +378,7 @@ int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QSt
                                  : QString(),
                              s.text));
         const bool bad = report(diags);
-        if (!bad)
-            err(QStringLiteral("hy3tool: %1: %2 announcements, no errors").arg(args[1]).arg(walk.size()));
+        if (!bad) err(msg(QStringLiteral("announcements.ok")).arg(args[1]).arg(walk.size()));
         if (p.isSet(readingtool::readingsOption()) &&
             readingtool::printAnnouncementReadings(args[1], p.value(readingtool::readingsOption())) != 0)
             return ExitData;
@@ -415,47 +393,27 @@ int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QSt
 // ---------------------------------------------------------------- settings
 
 const QCommandLineOption fareFolderOption(QStringList{QStringLiteral("fare-folder")},
-                                          QStringLiteral("Folder of the fare files (.hy3)."),
-                                          QStringLiteral("DIR"));
+                                          QStringLiteral("opt.fareFolderOption"), QStringLiteral("DIR"));
 const QCommandLineOption announceFolderOption(QStringList{QStringLiteral("announce-folder")},
-                                              QStringLiteral("Folder of the announcement files (NNNtp.csv)."),
+                                              QStringLiteral("opt.announceFolderOption"),
                                               QStringLiteral("DIR"));
-const QCommandLineOption
-    soundOption(QStringList{QStringLiteral("sound")},
-                QStringLiteral("A sound: NAME=FILE with NAME route (系統設定時), reset "
-                               "(リセット時), step (データ送り/戻し), step1..step3 (by the "
-                               "data column's value), announce (before an announcement), "
-                               "announce1..announce3 (by its flag). May be repeated."),
-                QStringLiteral("NAME=FILE"));
-const QCommandLineOption
-    stepColumnOption(QStringList{QStringLiteral("step-sound-column")},
-                     QStringLiteral("Choose the データ送り/戻し chime by the value (1, 2, 3) of "
-                                    "this data column (1..150)."),
-                     QStringLiteral("N"));
-const QCommandLineOption
-    announceByFlagOption(QStringList{QStringLiteral("announce-sound-by-flag")},
-                         QStringLiteral("Choose the chime before an announcement by its sound "
-                                        "flag."));
+const QCommandLineOption soundOption(QStringList{QStringLiteral("sound")}, QStringLiteral("opt.soundOption"),
+                                     QStringLiteral("NAME=FILE"));
+const QCommandLineOption stepColumnOption(QStringList{QStringLiteral("step-sound-column")},
+                                          QStringLiteral("opt.stepColumnOption"), QStringLiteral("N"));
+const QCommandLineOption announceByFlagOption(QStringList{QStringLiteral("announce-sound-by-flag")},
+                                              QStringLiteral("opt.announceByFlagOption"));
 const QCommandLineOption pluginOption(QStringList{QStringLiteral("ticket-plugin")},
-                                      QStringLiteral("The ticket plugin file."), QStringLiteral("FILE"));
+                                      QStringLiteral("opt.pluginOption"), QStringLiteral("FILE"));
 const QCommandLineOption previewOption(QStringList{QStringLiteral("ticket-preview")},
-                                       QStringLiteral("Turn the ticket preview on."));
-const QCommandLineOption
-    panelOption(QStringList{QStringLiteral("panel-picture")},
-                QStringLiteral("A user panel picture: STATE=FILE with STATE off, on1 or on2. "
-                               "May be repeated."),
-                QStringLiteral("STATE=FILE"));
-const QCommandLineOption
-    consoleOption(QStringList{QStringLiteral("console-position")},
-                  QStringLiteral("Where the console opens, X,Y in pixels (by default under the "
-                                 "panel)."),
-                  QStringLiteral("X,Y"));
-const QCommandLineOption
-    ifMissingOption(QStringList{QStringLiteral("if-missing")},
-                    QStringLiteral("When the output exists already, leave it as it is and "
-                                   "succeed."));
-const QCommandLineOption forceOption(QStringList{QStringLiteral("force")},
-                                     QStringLiteral("Replace an existing settings file."));
+                                       QStringLiteral("opt.previewOption"));
+const QCommandLineOption panelOption(QStringList{QStringLiteral("panel-picture")},
+                                     QStringLiteral("opt.panelOption"), QStringLiteral("STATE=FILE"));
+const QCommandLineOption consoleOption(QStringList{QStringLiteral("console-position")},
+                                       QStringLiteral("opt.consoleOption"), QStringLiteral("X,Y"));
+const QCommandLineOption ifMissingOption(QStringList{QStringLiteral("if-missing")},
+                                         QStringLiteral("opt.ifMissingOption"));
+const QCommandLineOption forceOption(QStringList{QStringLiteral("force")}, QStringLiteral("opt.forceOption"));
 
 // Paths go into the file absolute, so the program finds them from any folder.
 QString absolute(const QString& path) {
@@ -509,7 +467,7 @@ int settingsCommand(const Command& c, QCommandLineParser& p, const QStringList& 
 
     if (QFileInfo::exists(outPath)) {
         if (p.isSet(ifMissingOption)) {
-            err(QStringLiteral("hy3tool: %1 exists already and was left as it is").arg(outPath));
+            err(msg(QStringLiteral("settings.leftAsIs")).arg(outPath));
             return ExitOk;
         }
         if (!p.isSet(forceOption)) {
@@ -558,32 +516,20 @@ int settingsCommand(const Command& c, QCommandLineParser& p, const QStringList& 
 
 std::vector<Command> commands() {
     return {
-        {"csv2hy3", "IN.csv OUT.hy3",
-         "Make a fare file from a CSV: one line per stop in travel order, the stop name, the ticket number, "
-         "then up to 150 data columns (1 to 30: the fare for tickets 1 to 30). Empty cells are 0; a line "
-         "whose first cell starts with # is a comment. A first row of titles (停留所名,整理券番号,1,2,3) is "
-         "the header; a header cell よみ marks a column of readings, written to NNNyomi.csv beside OUT.hy3 "
-         "for the speech.",
-         [](QCommandLineParser& p) {
+        {"csv2hy3", "IN.csv OUT.hy3", "cmd.csv2hy3",
+         [](Options& p) {
              p.addOption(encodingOption);
              p.addOption(warnScrollOption);
              p.addOption(fullWidthOption);
          },
          2, 2},
-        {"hy3tocsv", "IN.hy3 OUT.csv",
-         "Turn a fare file into a CSV that csv2hy3 reads back to the same file.",
-         [](QCommandLineParser& p) { p.addOption(outEncodingOption); }, 2, 2},
-        {"dump", "IN.hy3",
-         "Print a fare file as CSV (as hy3tocsv writes it, without a byte-order mark) on standard output.",
-         [](QCommandLineParser& p) { p.addOption(dumpEncodingOption); }, 1, 1},
+        {"hy3tocsv", "IN.hy3 OUT.csv", "cmd.hy3tocsv", [](Options& p) { p.addOption(outEncodingOption); }, 2,
+         2},
+        {"dump", "IN.hy3", "cmd.dump", [](Options& p) { p.addOption(dumpEncodingOption); }, 1, 1},
         {"gtfs",
          "FEED --route ROUTE_ID [--direction 0|1] [--trip TRIP_ID] OUT.hy3   |   hy3tool gtfs FEED --list",
-         "Make a fare file from a GTFS-JP feed (a folder or a .zip, its files at the top or one folder "
-         "down): the stops of one trip in stop_sequence order; ticket numbers by --tickets; the fares from "
-         "fare_rules.txt (by origin and destination zone, a rule for the route first; a rule without zones "
-         "applies to every stop) and fare_attributes.txt. The kana readings of translations.txt go to "
-         "NNNyomi.csv beside OUT.hy3 for the speech.",
-         [](QCommandLineParser& p) {
+         "cmd.gtfs",
+         [](Options& p) {
              p.addOption(listOption);
              p.addOption(routeOption);
              p.addOption(directionOption);
@@ -596,27 +542,17 @@ std::vector<Command> commands() {
              p.addOption(encodingOption);
          },
          1, 2},
-        {"check-announcements", "FARES.hy3 ANNOUNCE.csv",
-         "Check a route's announcement file (NNNtp.csv) against its fare file: that the program reads every "
-         "line, "
-         "what the flags do, and that the announcements that step the display walk the route's stops.",
-         [](QCommandLineParser& p) {
+        {"check-announcements", "FARES.hy3 ANNOUNCE.csv", "cmd.check-announcements",
+         [](Options& p) {
              p.addOption(sectionOption);
              p.addOption(showOption);
              p.addOption(readingtool::readingsOption());
          },
          2, 2},
-        {"reading", "\"TEXT\"... [--readings FILE]",
-         "Print the katakana the voice will say for each text, with a route's readings file first when "
-         "given.",
-         [](QCommandLineParser& p) { p.addOption(readingtool::readingsOption()); }, 1, 1000},
-        {"settings", "[OPTIONS] OUT.in4",
-         "Write a first settings file for the simulator (the program's own format): the options a first "
-         "start "
-         "has, with the folders, sounds, ticket plugin and panel pictures given here. An existing file is "
-         "never "
-         "replaced without --force.",
-         [](QCommandLineParser& p) {
+        {"reading", "\"TEXT\"... [--readings FILE]", "cmd.reading",
+         [](Options& p) { p.addOption(readingtool::readingsOption()); }, 1, 1000},
+        {"settings", "[OPTIONS] OUT.in4", "cmd.settings",
+         [](Options& p) {
              p.addOption(fareFolderOption);
              p.addOption(announceFolderOption);
              p.addOption(soundOption);
@@ -635,25 +571,26 @@ std::vector<Command> commands() {
 
 int runCommand(const Command& c, const QStringList& argv) {
     QCommandLineParser p;
-    p.setApplicationDescription(QLatin1String(c.summary));
+    p.setApplicationDescription(msg(QLatin1String(c.summary)));
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
+                                  msg(QStringLiteral("help.help")));
     p.addOption(help);
-    c.options(p);
+    Options adder(p);
+    c.options(adder);
     if (!p.parse(argv)) return usageError(c, p.errorText());
     if (p.isSet(help)) {
         QString text = p.helpText();
         // Qt's first line names the program alone; the command's own usage is clearer.
         const qsizetype nl = text.indexOf(u'\n');
-        text = QStringLiteral("Usage: ") + usageLine(c) + text.mid(nl);
+        text = msg(QStringLiteral("usage.heading")) + usageLine(c) + text.mid(nl);
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return ExitOk;
     }
     const QStringList args = p.positionalArguments();
     if (args.size() < c.minArgs || args.size() > c.maxArgs)
-        return usageError(c, args.size() < c.minArgs ? QStringLiteral("too few arguments")
-                                                     : QStringLiteral("too many arguments"));
+        return usageError(c, args.size() < c.minArgs ? msg(QStringLiteral("usage.tooFew"))
+                                                     : msg(QStringLiteral("usage.tooMany")));
     const QString name = QLatin1String(c.name);
     if (name == QLatin1String("csv2hy3")) return csv2hy3(c, p, args);
     if (name == QLatin1String("hy3tocsv")) return hy3tocsv(c, p, args, false);
@@ -666,13 +603,11 @@ int runCommand(const Command& c, const QStringList& argv) {
 }
 
 void generalHelp(std::FILE* to) {
-    QString text = QStringLiteral("hy3tool: route data for the simulator.\n\nUsage:\n");
+    QString text = msg(QStringLiteral("help.title")) + QStringLiteral("\n\n") +
+                   msg(QStringLiteral("help.usage")) + u'\n';
     for (const Command& c : commands())
         text += QStringLiteral("  %1\n").arg(usageLine(c));
-    text += QStringLiteral(
-        "\n\"hy3tool COMMAND --help\" describes a command and its options.\n"
-        "Exit status: 0 done, 1 the data is wrong (nothing was written), 2 the command line is "
-        "wrong.\n");
+    text += u'\n' + msg(QStringLiteral("help.more")) + u'\n' + msg(QStringLiteral("help.exit")) + u'\n';
     std::fputs(text.toLocal8Bit().constData(), to);
 }
 
@@ -681,6 +616,11 @@ void generalHelp(std::FILE* to) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hy3tool"));
+    // Qt's own texts of the command line (「オプション:」, an unknown option) follow the tool's language.
+    QTranslator qtTexts;
+    if (language() == Language::Japanese &&
+        qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     const QStringList a = QCoreApplication::arguments();
     if (a.size() < 2) {
         generalHelp(stderr);
@@ -692,7 +632,7 @@ int main(int argc, char** argv) {
     }
     for (const Command& c : commands())
         if (a[1] == QLatin1String(c.name)) return runCommand(c, a.mid(1));
-    err(QStringLiteral("hy3tool: no command \"%1\"").arg(a[1]));
+    err(msg(QStringLiteral("noCommand")).arg(a[1]));
     generalHelp(stderr);
     return ExitUsage;
 }

@@ -73,6 +73,19 @@ struct ChimeiCtl_DX::Impl {
     double pauseUntil = -1.0;
     // A turn run from advanceWhileHeld(): no events may be handled.
     bool held = false;
+    // The loop is yielding in the middle of a turn (a pass beginning or
+    // ending): a handler's synchronous sound there leaves the line standing.
+    bool yieldingMidTurn = false;
+    void midTurnYield(const std::shared_ptr<bool>& alive) {
+        yieldingMidTurn = true;
+        platform::DoEvents();
+        if (*alive) yieldingMidTurn = false;
+    }
+    // Driven by the test seam: the clock when the hook last returned and when
+    // the last turn ended. Time that passes after both, in the events handled
+    // before a turn (a handler's synchronous chime), is a stall.
+    double hookAt = 0.0;
+    double lastTurnAt = 0.0;
     int shownLeft = 0; // left edge at the last repaint
     // A change of Speed counts from the next round: rounds due at or before
     // `atMs` move at `speed`, the speed in force until then. Kept in order.
@@ -341,10 +354,11 @@ bool ChimeiCtl_DX::Impl::beginPass() {
     paintNow();
     if (p.Speed == 0) q->setSpeed(1);
     if (!held) {
-        platform::DoEvents();
+        midTurnYield(alive);
         if (!*alive) return false;
     }
     roundBase = platform::clock().monotonicMs();
+    lastTurnAt = roundBase;
     speedChanges.clear();
     startGrid(roundBase + 1.0);
     return true;
@@ -407,7 +421,7 @@ bool ChimeiCtl_DX::Impl::runDueRounds() {
                 pauseUntil = platform::clock().monotonicMs() + p.ScrollStartWait;
                 return true;
             }
-            platform::DoEvents();
+            midTurnYield(alive);
             if (!*alive) return false;
             if (scrollStop || restart) return true;
             platform::clock().sleepMs(p.ScrollStartWait);
@@ -433,10 +447,22 @@ void ChimeiCtl_DX::Impl::finishPause(double at) {
 // A wake-up that comes long after its planned time: the rounds of the stall
 // are dropped (the clock they stand for moves on without them), so the line
 // moves at this turn only by the rounds due up to the planned wake-up, its
-// usual step. The test seam's turns have no planned time and never skip.
+// usual step. Driven by the test seam, the stall is the time handlers took
+// after the hook.
 void ChimeiCtl_DX::Impl::skipStall() {
-    if (hook || plannedWake < 0.0) return;
-    const double late = platform::clock().monotonicMs() - plannedWake;
+    const double now = platform::clock().monotonicMs();
+    if (hook) {
+        // The hook's own time is the loop's; what handlers took after it is not.
+        const double stall = now - std::max(hookAt, lastTurnAt);
+        if (stall > kStallMs) {
+            roundBase += stall;
+            for (SpeedChange& c : speedChanges)
+                c.atMs += stall;
+        }
+        return;
+    }
+    if (plannedWake < 0.0) return;
+    const double late = now - plannedWake;
     plannedWake = -1.0;
     if (late <= kStallMs) return;
     roundBase += late;
@@ -464,6 +490,7 @@ bool ChimeiCtl_DX::Impl::turn() {
     }
     skipStall();
     if (!runDueRounds()) return false;
+    lastTurnAt = platform::clock().monotonicMs();
     if (areaLeft == shownLeft) return true;
     if (hook) {
         paintNow();
@@ -547,6 +574,7 @@ void ChimeiCtl_DX::ScrollChimei() {
         while (!s->scrollStop) {
             s->hook();
             if (!*alive) return;
+            s->hookAt = platform::clock().monotonicMs();
             platform::DoEvents();
             if (!*alive) return;
             if (!s->turn()) return;
@@ -589,9 +617,12 @@ void ChimeiCtl_DX::ScrollChimei() {
 
 void ChimeiCtl_DX::advanceWhileHeld() {
     Impl* const s = d;
-    // A loop driven by its hook (a test, a video's render) moves on every call.
-    if (s->depth == 0 || (!s->hook && !s->timer) || s->held) return;
-    if (!s->hook && s->plannedWake >= 0.0 && platform::clock().monotonicMs() < s->plannedWake) return;
+    if (s->depth == 0 || s->held || s->yieldingMidTurn) return;
+    // On its own timer the loop runs a turn when the timer would have woken;
+    // driven by the test seam (a renderer's virtual clock), at every call.
+    if (!s->hook &&
+        (!s->timer || (s->plannedWake >= 0.0 && platform::clock().monotonicMs() < s->plannedWake)))
+        return;
     const std::shared_ptr<bool> alive = s->alive;
     s->held = true;
     const bool ok = s->turn();

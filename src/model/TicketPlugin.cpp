@@ -301,7 +301,8 @@ const std::set<QString>& allowedKeys(const QString& section) {
           "stop-from", "stop-to", "direction"}},
         {QStringLiteral("ticket"), {"background", "border", "border-color"}},
         {QStringLiteral("text"),
-         {"x", "y", "width", "height", "content", "face", "size", "weight", "align", "valign", "color"}},
+         {"x", "y", "width", "height", "content", "face", "size", "weight", "align", "valign", "color",
+          "wrap"}},
         {QStringLiteral("box"), {"x", "y", "width", "height", "fill", "line", "line-color"}},
         {QStringLiteral("barcode"),
          {"x", "y", "width", "height", "content", "narrow", "ratio", "start", "stop", "color"}},
@@ -516,6 +517,7 @@ class Reader {
             k.choice(QStringLiteral("valign"),
                      {QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")}, 1));
         t.color = k.colour(QStringLiteral("color"), 0);
+        t.wrap = k.yesNo(QStringLiteral("wrap"));
         return t;
     }
 

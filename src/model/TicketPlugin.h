@@ -103,6 +103,8 @@ struct TicketText {
     VAlign valign = VAlign::Middle;
     uint32_t color = 0; // 0x00BBGGRR
     Content content;
+    // A line too long to stay readable breaks to a second line.
+    bool wrap = false;
 };
 
 struct TicketBox {

@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QRadioButton>
 #include <QRegion>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWindow>
 #include <xcb/xcb.h>
 
@@ -354,8 +356,19 @@ class FocusScrollBar : public QScrollBar {
     }
     void paintEvent(QPaintEvent* e) override {
         QScrollBar::paintEvent(e);
-        if (!hasFocus()) return;
         QPainter p(this);
+        // The thumb darker than its track, the way round a scroll bar reads
+        // (the style draws it the lighter of the two).
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        const QRect thumb =
+            style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+        if (thumb.isValid()) {
+            p.fillRect(thumb, isEnabled() ? QColor(0x90, 0x90, 0x90) : QColor(0xc0, 0xc0, 0xc0));
+            p.setPen(QColor(0x60, 0x60, 0x60));
+            p.drawRect(thumb.adjusted(0, 0, -1, -1));
+        }
+        if (!hasFocus()) return;
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
@@ -367,11 +380,6 @@ HScrollBar::HScrollBar(int min, int max, int value, QWidget* parent)
     : QWidget(parent), bar_(new FocusScrollBar(this)), min_(min), max_(max), last_(value) {
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(bar_);
-    // A thumb darker than its track, the way round a scroll bar reads.
-    QPalette pal = bar_->palette();
-    pal.setColor(QPalette::Button, QColor(0xb0, 0xb0, 0xb0));
-    pal.setColor(QPalette::Window, QColor(0xe8, 0xe8, 0xe8));
-    bar_->setPalette(pal);
     bar_->setRange(0, std::abs(max - min));
     bar_->setValue(toInner(value));
     // The user's drags, clicks and keys reach the inner bar; Change follows
@@ -577,7 +585,8 @@ class BlockedClickWatcher : public QObject, public QAbstractNativeEventFilter {
 
 void bringBackWhenBlocked(QWidget* dialog) {
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, dialog, [dialog](QWindow* focus) {
-        if (!focus || !inModalUse(dialog) || dialog->windowHandle() == focus) return;
+        // Only a hidden dialog: one in view keeps its own pickers and boxes in front.
+        if (!focus || !inModalUse(dialog) || dialog->windowHandle() == focus || !hidden(dialog)) return;
         bringBack(dialog);
     });
     new BlockedClickWatcher(dialog);

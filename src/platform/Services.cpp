@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -37,6 +38,23 @@ class SystemClock : public Clock {
     QElapsedTimer timer_;
 };
 
+} // namespace
+
+void fitMessageWidth(QMessageBox& box) {
+    // The box would break a one-line Japanese message anywhere
+    // (「扱えませ／ん。」): its text is given the width of its longest line,
+    // up to a width that still fits any screen.
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    const QFontMetrics fm(label->font());
+    int widest = 0;
+    for (const QString& line : label->text().split(QChar('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    label->setMinimumWidth(std::min(widest + 4, 560));
+}
+
+namespace {
+
 class QtMessageBoxes : public MessageBoxes {
   public:
     int show(QWidget* owner, const MessageRequest& r) override {
@@ -44,6 +62,7 @@ class QtMessageBoxes : public MessageBoxes {
         box.setWindowTitle(r.title);
         box.setText(QString(r.text).replace("\r\n", "\n"));
         if (!r.detail.isEmpty()) box.setInformativeText(r.detail);
+        fitMessageWidth(box);
         switch (r.flags & mb::IconMask) {
         case mb::Critical:
             box.setIcon(QMessageBox::Critical);

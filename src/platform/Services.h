@@ -15,6 +15,7 @@
 #include <memory>
 
 class QDialog;
+class QMessageBox;
 class QUrl;
 class QWidget;
 class QImage;
@@ -168,6 +169,9 @@ int MsgBox(const QString& text, int flags = mb::OkOnly, const QString& title = Q
 // The same with a detail text under the message.
 int MsgBoxWithDetail(const QString& text, const QString& detail, int flags, const QString& title,
                      QWidget* owner = nullptr);
+// Gives a message box's text the width of its longest line (up to a limit),
+// so a one-line message is not broken in the middle of a word.
+void fitMessageWidth(QMessageBox& box);
 const QString& ApplicationTitle();
 
 // Lets the pending window events run once (the program yields at fixed points).

@@ -27,26 +27,30 @@ void outline(QPainter& p, const QRect& r, int w, uint32_t colour) {
     p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), c);
 }
 
-void drawText(QPainter& p, const model::TicketPlugin& plugin, const model::TicketText& t,
-              const model::TicketValues& v) {
-    const std::optional<QString> text = model::fillContent(plugin, t.content, v);
-    if (!text || text->isEmpty()) return;
-    QFont font(platform::fontFamilyFor(t.face));
-    font.setPixelSize(t.size);
-    font.setWeight(static_cast<QFont::Weight>(t.weight));
+// Only digits (a ticket number, a time): centred by their ink rather than by
+// the font's ascent and descent, which would set them high in their box.
+bool onlyDigits(const QString& text) {
+    for (QChar c : text)
+        if (!c.isDigit() && c != QChar(' ') && c != QChar(':') && c != QChar('/')) return false;
+    return true;
+}
+
+// One line of text in its box, narrowed by squeeze.
+void drawLine(QPainter& p, const QFont& font, const model::TicketText& t, const QRectF& box,
+              const QString& text, double squeeze) {
     const QFontMetricsF fm(font);
-    const QRectF box = toQRect(t.box);
-    // A line wider than its box is narrowed to fit, as a ticket printer
-    // condenses a long stop name, instead of losing its end.
-    const double advance = fm.horizontalAdvance(*text);
-    const double squeeze = advance > box.width() ? box.width() / advance : 1.0;
-    const double drawn = advance * squeeze;
+    const double drawn = fm.horizontalAdvance(text) * squeeze;
     double x = box.left();
     if (t.align == model::HAlign::Center) x += (box.width() - drawn) / 2;
     if (t.align == model::HAlign::Right) x += box.width() - drawn;
     double baseline = box.top() + fm.ascent();
-    if (t.valign == model::VAlign::Middle)
+    if (t.valign == model::VAlign::Middle) {
         baseline = box.top() + (box.height() - fm.height()) / 2 + fm.ascent();
+        if (onlyDigits(text)) {
+            const QRectF ink = fm.tightBoundingRect(text);
+            if (!ink.isEmpty()) baseline = box.top() + (box.height() - ink.height()) / 2 - ink.top();
+        }
+    }
     if (t.valign == model::VAlign::Bottom) baseline = box.bottom() - fm.descent();
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
@@ -54,8 +58,67 @@ void drawText(QPainter& p, const model::TicketPlugin& plugin, const model::Ticke
     p.setPen(platform::toQColor(t.color));
     p.translate(x, baseline);
     p.scale(squeeze, 1.0);
-    p.drawText(QPointF(0, 0), *text);
+    p.drawText(QPointF(0, 0), text);
     p.restore();
+}
+
+// Where a line splits into two of about the same width.
+qsizetype balancedSplit(const QFontMetricsF& fm, const QString& text) {
+    const double half = fm.horizontalAdvance(text) / 2;
+    qsizetype best = 1;
+    double bestGap = 1e9;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const double gap = std::abs(fm.horizontalAdvance(text.left(i)) - half);
+        if (gap < bestGap) bestGap = gap, best = i;
+    }
+    return best;
+}
+
+void drawText(QPainter& p, const model::TicketPlugin& plugin, const model::TicketText& t,
+              const model::TicketValues& v) {
+    const std::optional<QString> filled = model::fillContent(plugin, t.content, v);
+    if (!filled || filled->isEmpty()) return;
+    QString text = *filled;
+    QFont font(platform::fontFamilyFor(t.face));
+    font.setPixelSize(t.size);
+    font.setWeight(static_cast<QFont::Weight>(t.weight));
+    const QFontMetricsF fm(font);
+    const QRectF box = toQRect(t.box);
+    // A line wider than its box is narrowed to fit, as a ticket printer
+    // condenses a long stop name, instead of losing its end; but never below
+    // MinSqueeze, where the characters stop being readable.
+    const double advance = fm.horizontalAdvance(text);
+    double squeeze = advance > box.width() ? box.width() / advance : 1.0;
+    if (squeeze >= MinSqueeze) {
+        drawLine(p, font, t, box, text, squeeze);
+        return;
+    }
+    if (t.wrap && text.size() >= 2) {
+        // Two lines, each in half the box, the type made smaller only when
+        // two lines of it would not fit the box's height.
+        QFont small = font;
+        const double lineHeight = box.height() / 2;
+        if (fm.height() > lineHeight)
+            small.setPixelSize(std::max(4, static_cast<int>(t.size * lineHeight / fm.height())));
+        const QFontMetricsF sm(small);
+        const qsizetype at = balancedSplit(sm, text);
+        const QString lines[2] = {text.left(at), text.mid(at)};
+        for (int i = 0; i < 2; ++i) {
+            const QRectF half(box.left(), box.top() + i * lineHeight, box.width(), lineHeight);
+            const double a = sm.horizontalAdvance(lines[i]);
+            const double s = a > box.width() ? std::max(MinSqueeze, box.width() / a) : 1.0;
+            QString line = lines[i];
+            if (a * s > box.width()) line = sm.elidedText(line, Qt::ElideRight, box.width() / s);
+            model::TicketText one = t;
+            one.valign = model::VAlign::Middle;
+            drawLine(p, small, one, half, line, s);
+        }
+        return;
+    }
+    // Narrowed as far as it stays readable, and cut with 「…」.
+    squeeze = MinSqueeze;
+    text = fm.elidedText(text, Qt::ElideRight, box.width() / squeeze);
+    drawLine(p, font, t, box, text, squeeze);
 }
 
 void drawBox(QPainter& p, const model::TicketBox& b) {

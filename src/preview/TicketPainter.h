@@ -16,6 +16,11 @@ void drawTicket(QPainter& painter, const model::TicketPlugin& plugin, const mode
 // The ticket alone, PreviewWidth x PreviewHeight.
 QImage renderTicket(const model::TicketPlugin& plugin, const model::TicketValues& values);
 
+// How far a line of text is narrowed at most to fit its box: narrower, its
+// characters stop being readable (a wrapped item breaks to a second line, any
+// other is cut with 「…」).
+inline constexpr double MinSqueeze = 0.6;
+
 // The empty paper a barcode needs on each side, in narrow bars.
 inline constexpr int QuietZoneNarrowBars = 10;
 

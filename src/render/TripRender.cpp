@@ -2,6 +2,7 @@
 
 #include "model/TripFile.h"
 #include "platform/Services.h"
+#include "platform/core/Files.h"
 #include "render/RenderAudio.h"
 #include "render/RenderClock.h"
 #include "render/VideoWriter.h"
@@ -124,14 +125,14 @@ bool TripRender::run() {
     if (!format) return failed(why);
 
     // The trip, read whole before anything runs.
-    QFile tripFile(o_.tripPath);
-    if (!QFileInfo(o_.tripPath).isFile() || !tripFile.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("操作記録を開けません：%1").arg(o_.tripPath));
-    if (tripFile.size() > model::MaxTripFileBytes)
+    // A pipe or a device in its place is not waited on.
+    const platform::OutsideFile tripFile = platform::readOutsideFile(o_.tripPath, model::MaxTripFileBytes);
+    if (tripFile.refusal == platform::ReadRefusal::TooLarge)
         return failed(QStringLiteral("操作記録が大きすぎます：%1").arg(o_.tripPath));
+    if (!tripFile.ok()) return failed(QStringLiteral("操作記録を開けません：%1").arg(o_.tripPath));
     model::Trip trip;
     try {
-        trip = model::parseTrip(tripFile.read(model::MaxTripFileBytes + 1));
+        trip = model::parseTrip(tripFile.bytes);
     } catch (const model::TripRefused& e) {
         return failed(
             QStringLiteral("この操作記録は再生できません。%1 行目：%2").arg(e.line()).arg(e.reason()));

@@ -43,6 +43,8 @@ frmCtl::frmCtl(Program& program) : QWidget(nullptr), program_(program) {
     // A fixed dialog frame with only the close box, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     platform::setBackColor(this, 0x000000);
+    // One typeface for the console's texts, Latin ones too (OFF, ON1, >>), whatever the desktop's language.
+    setFont(platform::makeFont(platform::face::PGothic, 9));
     setFixedSize(ClosedWidth, ClientHeight);
     buildEntryFrames();
     buildRightSide();

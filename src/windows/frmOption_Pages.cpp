@@ -32,17 +32,6 @@ QString wrapped(const QString& text, const QFont& font, int width) {
     return lines.join(QLatin1Char('\n'));
 }
 
-// A caption too long for one line breaks after its first 「と」 where both
-// halves fit (「パネルと／整理券番号表示」), not wherever the line runs out.
-QString afterParticle(const QString& text, const QFont& font, int width) {
-    const QFontMetrics fm(font);
-    const qsizetype at = text.indexOf(QChar(0x3068));
-    if (fm.horizontalAdvance(text) <= width || at <= 0 || at + 1 >= text.size()) return text;
-    const QString first = text.left(at + 1), second = text.mid(at + 1);
-    if (fm.horizontalAdvance(first) > width || fm.horizontalAdvance(second) > width) return text;
-    return first + QChar(0x3000) + second;
-}
-
 // A frame without a caption of its own, drawn with the same etched outline as
 // a captioned one; a check box set into its top edge governs it.
 class OutlineFrame : public Frame {
@@ -169,9 +158,29 @@ OptionButton* toggle(const QString& caption, QWidget* parent, int x, int y, int 
     const QStringList parts = caption.split(QChar(0x3000), Qt::SkipEmptyParts);
     o->button()->setText(parts.join(QLatin1Char('\n')));
     whenCaptionsAreLaidOut(o, [o, parts, w] {
+        // The pieces between the blanks are words: the type gets a little
+        // smaller (never below 7 points) rather than break one in two.
+        QFont font = o->button()->font();
+        auto widest = [&parts](const QFont& f) {
+            const QFontMetrics m(f);
+            int most = 0;
+            for (const QString& part : parts)
+                most = std::max(most, m.horizontalAdvance(part));
+            return most;
+        };
+        // The dialog's type may be given in points or in pixels.
+        while (widest(font) > w - 8) {
+            if (font.pointSizeF() > 7.0)
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+            else if (font.pixelSize() > 9)
+                font.setPixelSize(font.pixelSize() - 1);
+            else
+                break;
+        }
+        if (font != o->button()->font()) o->button()->setFont(font);
         QStringList lines;
         for (const QString& part : parts)
-            lines << wrapped(afterParticle(part, o->font(), w - 8), o->font(), w - 8);
+            lines << wrapped(part, font, w - 8);
         o->button()->setText(lines.join(QLatin1Char('\n')));
     });
     return o;
@@ -215,9 +224,10 @@ void overBlanks(DropDownList* list, const QWidget* control, int textLeft, const 
 } // namespace
 
 void frmOption::buildPageButtons() {
+    // Full-width blanks mark where a caption breaks: after its particle と.
     static const char* const buttons[] = {"運賃データと　放送用データ",
-                                          "パネルと整理券番号表示",
-                                          "デジタル部品と情報用数字",
+                                          "パネルと　整理券番号表示",
+                                          "デジタル部品と　情報用数字",
                                           "停名の設定",
                                           "サウンド",
                                           "　　整理券　　　プレビュー"};

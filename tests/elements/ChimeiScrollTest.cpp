@@ -368,3 +368,47 @@ TEST(ChimeiScroll, DeletingTheElementWhileItScrollsEndsTheLoopSafely) {
         EXPECT_TRUE(c.isNull());
     }
 }
+
+TEST(ChimeiScroll, DrivenByTheSeamAHandlersStallIsNotCaughtUpAndAHeldLineMovesAtItsPace) {
+    // A renderer drives the loop on a virtual clock: the hook moves the clock a
+    // frame (16 ms) a turn. A handler run in the loop's events then holds the
+    // program for 1.5 s (a synchronous chime): without ticks the line resumes
+    // with its usual step; with advanceWhileHeld called every frame of the
+    // chime it moves on at its pace meanwhile.
+    for (bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "ticked" : "held still");
+        testing_support::TestServices services;
+        ChimeiCtl_DX c;
+        c.setSpeed(100); // half a pixel a millisecond: 8 px a frame
+        std::vector<double> positions;
+        int turn = 0;
+        c.setScrollIterationHook([&] {
+            positions.push_back(c.scrollPosition());
+            services.clock.mono += 16;
+            if (++turn == 10) {
+                QTimer::singleShot(0, [&] {
+                    for (int t = 0; t < 1500; t += 16) {
+                        services.clock.mono += 16;
+                        if (ticked) c.advanceWhileHeld();
+                    }
+                    positions.push_back(c.scrollPosition());
+                });
+            }
+            if (turn == 14) c.stopScrolling();
+        });
+        c.SetChimei(kLong);
+        ASSERT_GE(positions.size(), 13u);
+        // positions[10] is the line when the chime ended; the turns after it
+        // move it by a frame's step at most.
+        const double held = positions[9] - positions[10];
+        if (ticked) {
+            EXPECT_NEAR(held, 0.5 * (1500 + 15), 8.0 + 1e-9); // its pace through the chime
+        } else {
+            EXPECT_DOUBLE_EQ(held, 0.0);
+        }
+        for (size_t i = 11; i < positions.size(); ++i)
+            EXPECT_LE(positions[i - 1] - positions[i], 8.0 + 1e-9)
+                << "turn " << i;                              // never the chime's 750 px
+        EXPECT_GE(positions[10] - positions[12], 8.0 - 1e-9); // and it does go on
+    }
+}

@@ -274,6 +274,10 @@ class Guide {
                 program_.form1()->ChimeiCtl->stopScrolling();
             }
             if (token == mine) busy = false;
+            if (repeatAction_) {
+                repeatAction_ = false;
+                --next;
+            }
         };
         QTimer::singleShot(0, &context, dispatch);
         QElapsedTimer t;
@@ -416,13 +420,17 @@ class Guide {
     // moving, and the name stands still.
     void wait(int ms) {
         act([this, ms] { clockBudget_ += ms; });
-        for (int k = 0; k < ms / 16 + 10; ++k)
-            act([] {});
+        // The walk goes on only once the time has passed: while a scroll loop
+        // runs, this action comes again after each of its turns; without one,
+        // nothing moves with the clock and it passes at once.
         act([this] {
-            // The walk must not go on before the time has passed.
-            for (int k = 0; k < 2000 && clockBudget_ > 0; ++k)
-                settle(1);
-            if (clockBudget_ > 0) advanceClock(clockBudget_);
+            if (clockBudget_ <= 0) return;
+            if (scrollDepthNow() == 0) {
+                advanceClock(clockBudget_);
+                return;
+            }
+            if (++repeats_ > 200000) fail(QStringLiteral("the scroll loop stopped taking the clock on"));
+            repeatAction_ = true;
         });
     }
     void advanceClock(int ms) {
@@ -450,6 +458,8 @@ class Guide {
     Pictures& pictures_;
     std::vector<std::function<void()>> actions_;
     int clockBudget_ = 0;
+    bool repeatAction_ = false;
+    int repeats_ = 0;
 
   public:
     // The scroll loop's turns take the clock on by the waits' time only.

@@ -3,6 +3,9 @@
 #include "model/TicketPluginFill.h"
 #include "preview/PluginHost.h"
 
+#include "platform/Fonts.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace preview_test;
@@ -93,11 +96,57 @@ TEST(TicketPainter, TheNumberDrawnIsTheTicketNumber) {
 
 TEST(TicketPainter, ALongNameIsNarrowedIntoItsBox) {
     const model::TicketPlugin p = pluginFrom(ticketWith(QStringLiteral("stop = yes")));
-    const QImage img = preview::renderTicket(p, values(QStringLiteral("緑ヶ丘ニュータウン中央公園前東口")));
+    // Narrowed to about three quarters: still readable.
+    const QImage img = preview::renderTicket(p, values(QStringLiteral("緑ヶ丘ニュータウン")));
     EXPECT_EQ(darkPixelsOutside(img, {StopBox, NumberBox}), 0);
     // Both ends of the box carry ink: the end of the name is not cut off.
     EXPECT_GT(darkPixels(img, QRect(StopBox.left(), StopBox.top(), 12, StopBox.height())), 10);
     EXPECT_GT(darkPixels(img, QRect(StopBox.right() - 11, StopBox.top(), 12, StopBox.height())), 10);
+}
+
+TEST(TicketPainter, ANameTooLongToNarrowReadablyWrapsOrIsCut) {
+    const QString name = QStringLiteral("緑ヶ丘ニュータウン中央公園前東口");
+    auto ink = [](const QImage& img, const QRect& r) { return darkPixels(img, r); };
+    const QRect top(StopBox.left(), StopBox.top(), StopBox.width(), StopBox.height() / 2);
+    const QRect bottom(StopBox.left(), StopBox.top() + StopBox.height() / 2, StopBox.width(),
+                       StopBox.height() / 2);
+    // Without wrap: narrowed no further than readable, its end cut with 「…」.
+    const model::TicketPlugin cut = pluginFrom(ticketWith(QStringLiteral("stop = yes")));
+    const QImage c = preview::renderTicket(cut, values(name));
+    EXPECT_EQ(darkPixelsOutside(c, {StopBox, NumberBox, DateBox}), 0);
+    QFont f(platform::fontFamilyFor(QStringLiteral("ＭＳ ゴシック")));
+    f.setPixelSize(18);
+    const QString shown =
+        QFontMetricsF(f).elidedText(name, Qt::ElideRight, StopBox.width() / preview::MinSqueeze);
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+    // As many characters as fit at the narrowest readable width, not all sixteen.
+    EXPECT_LT(shown.size(), name.size());
+    // With wrap = yes: two lines, one in each half of the box.
+    QString wrapped = ticketWith(QStringLiteral("stop = yes"));
+    wrapped.replace(QStringLiteral("content = {stop}\n"), QStringLiteral("content = {stop}\nwrap = yes\n"));
+    const QImage w = preview::renderTicket(pluginFrom(wrapped), values(name));
+    EXPECT_EQ(darkPixelsOutside(w, {StopBox, NumberBox, DateBox}), 0);
+    EXPECT_GT(ink(w, top), 40);
+    EXPECT_GT(ink(w, bottom), 40);
+    // The second line runs past the box's middle: the name's end is there.
+    EXPECT_GT(ink(w, QRect(StopBox.left() + 60, StopBox.top() + 12, 60, 12)), 5);
+    // A short name is not wrapped.
+    const QImage s = preview::renderTicket(pluginFrom(wrapped), values(QStringLiteral("市役所前")));
+    EXPECT_EQ(s.copy(StopBox), preview::renderTicket(cut, values(QStringLiteral("市役所前"))).copy(StopBox));
+}
+
+TEST(TicketPainter, DigitsAreCentredByTheirInk) {
+    const model::TicketPlugin p = pluginFrom(ticketWith(QString()));
+    const QImage img = preview::renderTicket(p, values(QString(), 12));
+    int top = -1, bottom = -1;
+    for (int y = NumberBox.top(); y <= NumberBox.bottom(); ++y)
+        if (darkPixels(img, QRect(NumberBox.left(), y, NumberBox.width(), 1)) > 0) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    ASSERT_GE(top, 0);
+    const int above = top - NumberBox.top(), below = NumberBox.bottom() - bottom;
+    EXPECT_LE(std::abs(above - below), 1) << above << " above, " << below << " below";
 }
 
 TEST(TicketPainter, AlignmentPlacesTheText) {

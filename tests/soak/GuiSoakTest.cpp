@@ -333,15 +333,10 @@ class GuiSoak : public ::testing::Test {
             run.quit();
             return;
         }
-        // Only a few levels of handlers waiting in their yields at once, as
-        // fast hands make; deeper, the turn waits for them to come back.
-        // The handlers' clock moves on meanwhile, or a scroll waiting on it
-        // beneath would never end.
-        if (QThread::currentThread()->loopLevel() > 4) {
-            services->clock.mono += 20;
-            QTimer::singleShot(1, &ctl(), [this] { tick(); });
-            return;
-        }
+        // Turns run at whatever depth the handlers' yields have reached (a
+        // long name scrolls for as long as it is shown, and a modal dialog
+        // waits beneath it), as an operator's clicks do: holding them back
+        // until the handlers unwind would wait for ever.
         QTimer::singleShot(0, &ctl(), [this] { tick(); });
         services->clock.mono += random.bounded(250);
         services->clock.current = services->clock.current.addMSecs(random.bounded(2000));

@@ -274,8 +274,13 @@ TEST_F(MixTest, ALongMidiAsTheKeypadSoundNeverHoldsTheConsole) {
     // each one for seconds. The margin is for a test machine busy with other
     // tests, which can keep any thread waiting for tens of milliseconds.
     EXPECT_LT(slowest, 500);
-    // It plays from the first part while the rest is rendered, rendered once for all the presses.
+    // It plays from the first part while the rest is rendered, rendered once for
+    // all the presses (a busy machine may take a while for that first part).
     EXPECT_TRUE(device->playing(channel, *media.sound(alias)));
+    QElapsedTimer first;
+    first.start();
+    while (media.sound(alias)->frames() == 0 && first.elapsed() < 10000)
+        QThread::msleep(5);
     EXPECT_GT(media.sound(alias)->frames(), 0u);
     EXPECT_FALSE(media.sound(alias)->complete());
     // Stopping and closing while it renders is safe, and so is a device going away.

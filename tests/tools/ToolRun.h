@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,9 +19,17 @@ struct ToolResult {
     QByteArray outBytes;
 };
 
-inline ToolResult runTool(const QStringList& args, const QString& workDir = QString()) {
+// The tool speaks the locale's language; the tests read its English unless
+// they give a locale ('locale', set as LC_ALL).
+inline ToolResult runTool(const QStringList& args, const QString& workDir = QString(),
+                          const QString& locale = QStringLiteral("C.UTF-8")) {
     QProcess p;
     if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.remove(QStringLiteral("LANG"));
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(HY3TOOL), args);
     ToolResult r;
     if (!p.waitForFinished(60000)) {

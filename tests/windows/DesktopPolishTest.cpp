@@ -3,6 +3,7 @@
 // ticket whole, a refused plugin says why, and a minimised modal dialog comes
 // back when a window it blocks is activated.
 #include "ProgramFixture.h"
+#include "platform/Fonts.h"
 #include "preview/PluginHost.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -286,6 +290,53 @@ TEST_F(DesktopPolish, APluginThatBreaksInUseSaysSoOnce) {
     EXPECT_EQ(services->messages.shown.size(), 2u);
 }
 
+TEST_F(DesktopPolish, TheConsolesLatinTextsHaveTheConsolesOneTypeface) {
+    const QString family = QFontInfo(platform::makeFont(platform::face::PGothic, 9)).family();
+    for (QWidget* w : std::initializer_list<QWidget*>{ctl().Option4[0]->button(), ctl().Option4[1]->button(),
+                                                      ctl().Check4->button(), ctl().Command4, ctl().Command8})
+        EXPECT_EQ(QFontInfo(w->font()).family(), family) << w->objectName().toStdString();
+}
+
+TEST_F(DesktopPolish, AScrollThumbIsDarkerThanItsTrack) {
+    ctl().show();
+    auto* bar = ctl().HScroll1[0]->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
+    ASSERT_TRUE(thumb.isValid());
+    const QImage img = bar->grab().toImage();
+    // A point of the track away from the thumb.
+    const QPoint track = thumb.center().x() > groove.center().x()
+                             ? QPoint(groove.left() + 3, groove.center().y())
+                             : QPoint(groove.right() - 3, groove.center().y());
+    EXPECT_LT(qGray(img.pixel(thumb.center())) + 40, qGray(img.pixel(track)));
+}
+
+TEST_F(DesktopPolish, TheDialogAsksForNoBoxesAndTheConsoleForItsCloseBoxOnly) {
+    const Qt::WindowFlags boxes = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                                  Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    // Customised, so Qt adds none of its own.
+    EXPECT_TRUE(opt().windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(opt().windowFlags() & Qt::WindowTitleHint);
+    EXPECT_EQ(opt().windowFlags() & boxes, Qt::WindowFlags());
+    EXPECT_TRUE(ctl().windowFlags() & Qt::CustomizeWindowHint);
+    // (Qt gives a window with a close box its window menu.)
+    EXPECT_EQ(ctl().windowFlags() & boxes & ~Qt::WindowSystemMenuHint,
+              Qt::WindowFlags(Qt::WindowCloseButtonHint));
+}
+
 TEST_F(DesktopPolish, AMinimisedModalDialogComesBackWhenABlockedWindowIsActivated) {
     ctl().show();
     opt().setWindowModality(Qt::ApplicationModal);
@@ -297,6 +348,15 @@ TEST_F(DesktopPolish, AMinimisedModalDialogComesBackWhenABlockedWindowIsActivate
     QApplication::processEvents();
     EXPECT_FALSE(opt().windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(opt().isVisible());
+    // A picker the dialog opens keeps the focus: the dialog in view stays behind it.
+    QWidget picker(&opt(), Qt::Dialog);
+    picker.setWindowModality(Qt::ApplicationModal);
+    picker.show();
+    picker.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &picker);
+    picker.hide();
     opt().hide();
 }
 

@@ -57,9 +57,18 @@ TEST_F(OptionsDialog, SixPageButtonsChooseOnePageOfSixOnTopOfEachOther) {
         EXPECT_EQ(caption(o.Frame1[i]), QString::fromUtf8(pages[i]));
         EXPECT_EQ(o.Frame1[i]->geometry(), QRect(91, 4, 533, 333));
     }
-    // The two page buttons whose captions have full-width blanks break there.
+    o.layOutCaptions(); // as its first showing does
+    // The page buttons break their captions between words, never inside one:
+    // after the particle と, or where full-width blanks stand.
     EXPECT_EQ(o.Option1[0]->button()->text(), QStringLiteral("運賃データと\n放送用データ"));
+    EXPECT_EQ(o.Option1[1]->button()->text(), QStringLiteral("パネルと\n整理券番号表示"));
+    EXPECT_EQ(o.Option1[2]->button()->text(), QStringLiteral("デジタル部品と\n情報用数字"));
     EXPECT_EQ(o.Option1[5]->button()->text(), QStringLiteral("整理券\nプレビュー"));
+    for (int i = 0; i < 6; ++i) {
+        const QFontMetrics m(o.Option1[i]->button()->font());
+        for (const QString& line : o.Option1[i]->button()->text().split(QLatin1Char('\n')))
+            EXPECT_LE(m.horizontalAdvance(line), o.Option1[i]->width() - 8) << line.toStdString();
+    }
     EXPECT_EQ(o.Command4->text(), QStringLiteral("OK"));
     EXPECT_EQ(o.Command4->size(), QSize(92, 25));
     EXPECT_GE(o.Command4->y(), o.Frame1[0]->geometry().bottom());

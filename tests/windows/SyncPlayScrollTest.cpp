@@ -51,9 +51,9 @@ class ScrollDuringSyncPlay : public ProgramTest {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("RIFF");
         f.close();
-        opt().txtSelectSound[7]->setText(chime); // the stepping chime, always
-        opt().Option6[0]->setValue(true);        // played synchronously
-        opt().store();
+        model::SoundInfo& sound = program->optionValues().sound;
+        sound.SoundFile[7] = chime; // the stepping chime, always
+        sound.StepSoundSync = model::FlagSelected;
         ctl().HScroll1[0]->setValue(100); // half a pixel a millisecond
         media.clock = &services->clock;
         media.left = [this] { return panel().ChimeiCtl->displayLeft(); };

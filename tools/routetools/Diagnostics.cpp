@@ -1,5 +1,7 @@
 #include "Diagnostics.h"
 
+#include "Messages.h"
+
 namespace routetools {
 
 QString Diagnostic::text() const {
@@ -8,10 +10,10 @@ QString Diagnostic::text() const {
         where += QStringLiteral(":%1").arg(line);
         if (column > 0) where += QStringLiteral(":%1").arg(column);
     }
-    static const char* const kinds[] = {"error", "warning", "note"};
+    static const char* const kinds[] = {"kind.error", "kind.warning", "kind.note"};
     QString out;
     if (!where.isEmpty()) out = where + QStringLiteral(": ");
-    return out + QLatin1String(kinds[kind]) + QStringLiteral(": ") + message;
+    return out + msg(QLatin1String(kinds[kind])) + QStringLiteral(": ") + message;
 }
 
 bool Diagnostics::hasErrors() const {

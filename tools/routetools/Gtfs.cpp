@@ -1,5 +1,7 @@
 #include "Gtfs.h"
 
+#include "Messages.h"
+
 #include "Csv.h"
 #include "Files.h"
 #include "RouteCsv.h"
@@ -163,10 +165,7 @@ Table readTable(const Feed& feed, const QString& name, Encoding encoding, const 
             // The first such row is said; the rest, one cause, in one line at the end.
             if (mismatched++ == 0)
                 diags.error(t.file, r.line, 0,
-                            QStringLiteral("the row has %1 fields and the header names %2 columns; the row "
-                                           "was left out")
-                                .arg(r.fields.size())
-                                .arg(t.header.size()));
+                            msg(QStringLiteral("feed.rowFields")).arg(r.fields.size()).arg(t.header.size()));
             else
                 lastMismatch = r.line;
             return;
@@ -175,13 +174,11 @@ Table readTable(const Feed& feed, const QString& name, Encoding encoding, const 
     });
     if (first) throw DataError(t.file, 0, 0, QStringLiteral("the file is empty (not even a header)"));
     if (mismatched > 1)
-        diags.error(
-            t.file, 0, 0,
-            QStringLiteral("%1 more rows (up to line %2) do not have the header's %3 fields either and "
-                           "were left out; is the header complete?")
-                .arg(mismatched - 1)
-                .arg(lastMismatch)
-                .arg(t.header.size()));
+        diags.error(t.file, 0, 0,
+                    msg(QStringLiteral("feed.moreRowFields"))
+                        .arg(mismatched - 1)
+                        .arg(lastMismatch)
+                        .arg(t.header.size()));
     return t;
 }
 

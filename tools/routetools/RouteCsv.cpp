@@ -1,5 +1,7 @@
 #include "RouteCsv.h"
 
+#include "Messages.h"
+
 #include "platform/core/Cp932.h"
 
 #include <QStringList>
@@ -96,14 +98,11 @@ RouteRows readRouteCsv(const QByteArray& bytes, const QString& file, const Route
         }
         if (firstRecord && (readingColumn > 0 || isHeader(original))) {
             out.headerLine = original.line;
-            diags.note(
-                file, original.line, 0,
-                readingColumn > 0
-                    ? QStringLiteral("this line is taken as the header (its number cells hold titles); "
-                                     "column %1 (%2) holds the readings")
-                          .arg(readingColumn + 1)
-                          .arg(columnLetters(readingColumn + 1))
-                    : QStringLiteral("this line is taken as the header (its number cells hold titles)"));
+            diags.note(file, original.line, 0,
+                       readingColumn > 0 ? msg(QStringLiteral("csv.headerReadings"))
+                                               .arg(readingColumn + 1)
+                                               .arg(columnLetters(readingColumn + 1))
+                                         : msg(QStringLiteral("csv.header")));
             return;
         }
         // The readings column is no data column: the data columns are the others.

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include "Messages.h"
+
 #include "model/Hy3Format.h"
 #include "platform/core/Cp932.h"
 
@@ -144,17 +146,12 @@ qsizetype checkStopName(const QString& name, const QString& file, int line, int 
     }
     if (name.contains(u'\n') || name.contains(u'\r')) {
         diags.error(file, line, column,
-                    QStringLiteral("the stop name \"%1\" holds a line break; the display shows one line")
+                    msg(QStringLiteral("name.lineBreak"))
                         .arg(QString(name).replace(u'\r', QString()).replace(u'\n', u' ')));
         return 0;
     }
     if (mixesWidths(name))
-        diags.warning(
-            file, line, column,
-            QStringLiteral("the stop name \"%1\" mixes half-width and full-width characters; a real "
-                           "unit's data is full-width throughout (--full-width converts the "
-                           "half-width ones)")
-                .arg(name));
+        diags.warning(file, line, column, msg(QStringLiteral("name.mixedWidths")).arg(name));
     const QString back = platform::Cp932::decode(bytes);
     if (back != name) {
         // Find the first character that changed, for the note.
