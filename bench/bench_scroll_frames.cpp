@@ -29,7 +29,7 @@
 #include "model/TripFile.h"
 #include "platform/Services.h"
 #include "platform/core/Cp932.h"
-#include "sound/engine/Backends.h"
+#include "sound/backends/Backends.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/TripPlayer.h"

@@ -4,6 +4,7 @@
 # includes a header of such a library: a header-only piece needs no link, so
 # only its include shows it.
 # Usage: cmake -DLINKS=<file> [-DSOURCES=<file> -DINCLUDE_ROOTS=<dir,dir>] -P CheckLayers.cmake
+cmake_policy(VERSION 3.25)
 # Layers, bottom up. A library may link only libraries of lower layers.
 set(layer_platform_core 0)
 set(layer_platform 1)
@@ -11,10 +12,18 @@ set(layer_model 1)
 set(layer_elements 2)
 set(layer_sound 2)
 set(layer_sound_engine 2)
+set(layer_sound_backends 3)
 set(layer_routetools 2)
 set(layer_preview 3)
 set(layer_windows 4)
 set(layer_render 5)
+# The tools, on top like the program.
+set(layer_hy3tool 3)
+set(layer_ticketrender 4)
+# These reach no widgets, not even through a library in between: the model and
+# what reads outside data alone, and the route-data tool, which runs without a
+# display.
+set(widget_free platform_core model sound_engine routetools hy3tool)
 
 file(STRINGS "${LINKS}" lines)
 set(failures "")
@@ -22,6 +31,7 @@ foreach(line IN LISTS lines)
   string(REGEX MATCH "^([^=]+)=(.*)$" _ "${line}")
   set(lib "${CMAKE_MATCH_1}")
   set(deps "${CMAKE_MATCH_2}")
+  string(REPLACE "," ";" links_of_${lib} "${deps}")
   if(NOT DEFINED layer_${lib})
     string(APPEND failures "\n  ${lib} has no layer: add it to cmake/CheckLayers.cmake and docs/architecture.md")
     continue()
@@ -33,6 +43,38 @@ foreach(line IN LISTS lines)
     endif()
   endforeach()
 endforeach()
+# Widgets, followed through every listed library in between; the path shows
+# where the widgets come in.
+foreach(lib IN LISTS widget_free)
+  if(NOT DEFINED links_of_${lib})
+    continue()
+  endif()
+  set(queue ${lib})
+  set(via_${lib} "")
+  set(seen ${lib})
+  while(queue)
+    list(POP_FRONT queue at)
+    foreach(dep IN LISTS links_of_${at})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+      if(dep MATCHES "^Qt6::(Widgets|Gui)$")
+        string(REPLACE ";" ", " path "${via_${at}}")
+        if(path)
+          string(APPEND failures "\n  ${lib} reaches ${dep} through ${path}, but must work without widgets")
+        else()
+          string(APPEND failures "\n  ${lib} links ${dep}, but must work without widgets")
+        endif()
+        set(queue "")
+        break()
+      endif()
+      if(DEFINED links_of_${dep} AND NOT dep IN_LIST seen)
+        list(APPEND seen ${dep})
+        set(via_${dep} ${via_${at}} ${dep})
+        list(APPEND queue ${dep})
+      endif()
+    endforeach()
+  endwhile()
+endforeach()
+
 # The includes: every quoted include of a library's file is looked up beside
 # the file first, then under each include root; a header found in another
 # library must belong to a lower layer.

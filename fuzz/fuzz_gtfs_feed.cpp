@@ -32,6 +32,7 @@ class MemoryFeed : public routetools::gtfs::Feed {
         return files_.value(name);
     }
     QString where(const QString& name) const override { return QStringLiteral("feed/") + name; }
+    QString subfolder() const override { return {}; } // the files lie at the top
 
   private:
     QMap<QString, QByteArray> files_;

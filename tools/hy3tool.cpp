@@ -5,7 +5,7 @@
 // Exit status: 0 done, 1 the data is wrong (nothing was written), 2 the command
 // line is wrong. Messages go to standard error as FILE:LINE:COLUMN: ...
 #include "ReadingCommand.h"
-#include "elements/ChimeiLayout.h"
+#include "model/ChimeiLayout.h"
 #include "model/SettingsFile.h"
 #include "platform/core/RuntimeError.h"
 #include "routetools/Announcements.h"
@@ -59,7 +59,7 @@ bool report(const Diagnostics& diags) {
 }
 
 bool scrolls(qsizetype bytes, bool prefix) {
-    return elements::chimei::layoutLine(static_cast<int>(bytes), prefix).scrolls;
+    return model::chimei::layoutLine(static_cast<int>(bytes), prefix).scrolls;
 }
 
 // Adds options to a parser with their descriptions in the tool's language.

@@ -1,7 +1,7 @@
 #include "elements/ChimeiCtl_DX.h"
 
-#include "elements/ChimeiLayout.h"
 #include "elements/ChimeiStrip.h"
+#include "model/ChimeiLayout.h"
 #include "platform/Colors.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
@@ -19,6 +19,7 @@
 namespace elements {
 
 using namespace chimei;
+using namespace model::chimei;
 
 namespace {
 

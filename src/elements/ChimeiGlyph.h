@@ -2,6 +2,8 @@
 // The glyph side of the stop-name display: the hidden 18 x 18 raster a
 // character is drawn into, the typeface rules, and the stamping of the raster's
 // pure-black pixels as 2 x 2 dots on a 3 px pitch.
+#include "model/ChimeiLayout.h"
+
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -13,7 +15,8 @@ namespace elements::chimei {
 constexpr int kRasterSize = 18;
 constexpr int kDotPitch = 3;
 constexpr int kDotSize = 2;
-constexpr int kCellPx = kRasterSize * kDotPitch;
+using model::chimei::kCellPx;
+static_assert(kCellPx == kRasterSize * kDotPitch);
 
 // What the raster keeps between drawings: typeface, size, the text's top and
 // the bold flag. The prefix drawing changes the size and top and puts them back.

@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/core/RuntimeError.h"
 #include "sound/mdlSndAPI.h"
+#include "windows/ConsoleActions.h"
 #include "windows/ControlNames.h"
 #include "windows/Form1.h"
 #include "windows/Keys.h"
@@ -245,63 +246,32 @@ void frmCtl::buildRightSide() {
 }
 
 void frmCtl::connectHandlers() {
-    // Each operator action is noted for a recording before its handler runs.
-    using K = model::TripAction::Kind;
+    // What a trip records comes first, so each operator action is noted before
+    // its handler runs; the table says how each control's use is noted.
+    for (const ConsoleAction& a : consoleActions())
+        if (a.record) a.record(*this, a.index);
     for (int f = 0; f < 2; ++f)
         connect(Frame1[f], &Frame::DblClick, this, [this, f] { Frame1_DblClick(f); });
     for (int i = 0; i < 5; ++i)
-        connect(List2[i], &DigitList::Click, this, [this, i] {
-            operatorInput(model::TripAction::routeDigit(i, List2[i]->listIndex()));
-            List2_Click(i);
-        });
+        connect(List2[i], &DigitList::Click, this, [this, i] { List2_Click(i); });
     for (int i = 0; i < 3; ++i)
-        connect(List3[i], &DigitList::Click, this, [this, i] {
-            operatorInput(model::TripAction::sectionDigit(i, List3[i]->listIndex()));
-            List3_Click(i);
-        });
+        connect(List3[i], &DigitList::Click, this, [this, i] { List3_Click(i); });
     for (int i = 0; i < 12; ++i)
-        connect(CommandButton1[i], &QPushButton::clicked, this, [this, i] {
-            operatorInput(model::TripAction::key(i));
-            CommandButton1_Click(i);
-        });
+        connect(CommandButton1[i], &QPushButton::clicked, this, [this, i] { CommandButton1_Click(i); });
     for (int i = 0; i < 2; ++i)
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
-            const auto [route, section] = enteredEntry(i);
-            operatorInput(model::TripAction::reset(route, section));
-            Command1_Click(i);
-        });
-    connect(Check1, &CheckBox::Click, this, [this] {
-        operatorInput(model::TripAction::simple(Check1->value() == 1 ? K::Clear : K::Release));
-        Check1_Click();
-    });
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    connect(Check1, &CheckBox::Click, this, [this] { Check1_Click(); });
     for (int i = 0; i < 2; ++i)
-        connect(Command2[i], &QPushButton::clicked, this, [this, i] {
-            operatorInput(model::TripAction::simple(i == 1 ? K::Forward : K::Back));
-            Command2_Click(i);
-        });
-    connect(cmdTapeNext, &QPushButton::clicked, this, [this] {
-        operatorInput(model::TripAction::simple(K::AnnounceNext));
-        cmdTapeNext_Click();
-    });
-    connect(cmdTapeBack, &QPushButton::clicked, this, [this] {
-        operatorInput(model::TripAction::simple(K::AnnounceBack));
-        cmdTapeBack_Click();
-    });
-    connect(cmdTapeStop, &QPushButton::clicked, this, [this] {
-        operatorInput(model::TripAction::simple(K::AnnounceStop));
-        cmdTapeStop_Click();
-    });
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
+    connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
+    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
     connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
     for (int i = 0; i < 3; ++i)
-        connect(Option4[i], &OptionButton::Click, this, [this, i] {
-            operatorInput(model::TripAction::backlight(i));
-            Option4_Click(i);
-        });
+        connect(Option4[i], &OptionButton::Click, this, [this, i] { Option4_Click(i); });
     for (int i = 0; i < 2; ++i)
         connect(HScroll1[i], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
-    // Read by the stop display; the change itself is an operator action.
-    connect(Check2, &CheckBox::Click, this,
-            [this] { operatorInput(model::TripAction::lateNight(Check2->value() == 1)); });
+    // 深夜料金 is read by the stop display when it draws; its change is only recorded.
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Check4, &CheckBox::Click, this, [this] { Check4_Click(); });

@@ -4,19 +4,29 @@
 # run side by side never meet on one), exports DISPLAY, sets xvfb to its
 # process id and returns once it answers. The argument is no longer used.
 start_xserver() {
-  local numberfile n=''
-  numberfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 & xvfb=$!
-  for _ in $(seq 100); do
-    n=$(head -n 1 "$numberfile" 2>/dev/null || true)
-    [ -n "$n" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.05
+  local numberfile n attempt
+  # A busy machine can leave a new server unanswering or gone: try again, a
+  # few times, before giving up.
+  for attempt in 1 2 3; do
+    n=''
+    numberfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 & xvfb=$!
+    for _ in $(seq 200); do
+      n=$(head -n 1 "$numberfile" 2>/dev/null || true)
+      [ -n "$n" ] && break
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.05
+    done
+    rm -f "$numberfile"
+    if [ -n "$n" ]; then
+      export DISPLAY=:$n
+      for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
+    fi
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
   done
-  rm -f "$numberfile"
-  [ -n "$n" ] || { echo "the X server did not start"; return 1; }
-  export DISPLAY=:$n
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  echo "the X server did not start"
+  return 1
 }
 
 # Copies the executable EXE, with the sound module beside it as the program is

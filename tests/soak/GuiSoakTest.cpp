@@ -14,7 +14,7 @@
 #include "model/Hy3Format.h"
 #include "platform/core/Cp932.h"
 #include "sound/SoundModule.h"
-#include "sound/engine/RealBackends.h"
+#include "sound/backends/RealBackends.h"
 #include "windows/Form1.h"
 #include "windows/PanelMenu.h"
 #include "windows/Program.h"

@@ -14,7 +14,7 @@
 #include "platform/Colors.h"
 #include "platform/core/Cp932.h"
 #include "sound/SoundModule.h"
-#include "sound/engine/RealBackends.h"
+#include "sound/backends/RealBackends.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"

@@ -7,7 +7,7 @@
 //   sound_listen test-chime FILE.mid       write a small chime of our own
 #include "SoundFiles.h"
 #include "sound/SoundModule.h"
-#include "sound/engine/RealBackends.h"
+#include "sound/backends/RealBackends.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // track plus a short release, however long the instruments would ring on.
 #include "sound/engine/MidiRenderer.h"
 #include "SoundFiles.h"
+#include "sound/backends/MixerMediaControl.h"
 #include "sound/engine/AudioDevice.h"
-#include "sound/engine/MixerMediaControl.h"
 
 #include <QDir>
 #include <QTemporaryDir>

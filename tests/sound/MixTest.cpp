@@ -5,10 +5,10 @@
 // refused from their header; the voice settings file takes only values in range.
 #include "Fakes.h"
 #include "SoundFiles.h"
+#include "sound/backends/MixerMediaControl.h"
 #include "sound/engine/AudioDevice.h"
 #include "sound/engine/DeviceFormat.h"
 #include "sound/engine/MidiRenderer.h"
-#include "sound/engine/MixerMediaControl.h"
 #include "sound/engine/SpeechEngine.h"
 #include "sound/mdlSndAPI.h"
 

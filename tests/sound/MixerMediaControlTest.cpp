@@ -1,6 +1,6 @@
 // The media-control back end on the silent device the tests run with: what is
 // open, what a channel is playing, and that a play that waits lasts the sound.
-#include "sound/engine/MixerMediaControl.h"
+#include "sound/backends/MixerMediaControl.h"
 #include "Fakes.h"
 #include "SoundFiles.h"
 #include "sound/engine/AudioDevice.h"

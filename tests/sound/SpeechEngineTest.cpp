@@ -4,10 +4,10 @@
 #include "Fakes.h"
 #include "SoundFiles.h"
 #include "sound/SoundModule.h"
+#include "sound/backends/MixerMediaControl.h"
+#include "sound/backends/RealBackends.h"
+#include "sound/backends/SpeechDialog.h"
 #include "sound/engine/AudioDevice.h"
-#include "sound/engine/MixerMediaControl.h"
-#include "sound/engine/RealBackends.h"
-#include "sound/engine/SpeechDialog.h"
 
 #include <QDir>
 #include <QPushButton>

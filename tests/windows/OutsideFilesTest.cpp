@@ -6,7 +6,7 @@
 // with any of them as its voice settings speaks with the defaults: none waits,
 // none reads without end.
 #include "Fakes.h"
-#include "sound/engine/Backends.h"
+#include "sound/backends/Backends.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/TripPlayer.h"

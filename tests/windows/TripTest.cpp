@@ -1,5 +1,6 @@
 #include "ProgramFixture.h"
 #include "platform/core/Cp932.h"
+#include "windows/ConsoleActions.h"
 #include "windows/PanelMenu.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"
@@ -291,6 +292,38 @@ TEST_F(Trip, RecordingWritesEachActionAtOnceAndNotesResetsWithoutData) {
         return g.readAll();
     }());
     EXPECT_EQ(trip.entries.size(), 5u);
+}
+
+TEST_F(Trip, WhatAReplayPressesIsRecordedAsThatActionWhenTheOperatorPressesIt) {
+    // The recorder and the player read the same table: pressing a row's control
+    // notes the very action a replay presses that control for.
+    program->recorder().start();
+    const QString path = program->recorder().path();
+    ASSERT_TRUE(program->recorder().recording());
+    std::vector<model::TripAction> pressed;
+    for (const windows::ConsoleAction& row : windows::consoleActions()) {
+        if (!row.replayed || !row.control) continue;
+        QAbstractButton* b = row.control(ctl(), row.index);
+        ASSERT_NE(b, nullptr) << row.what.toStdString();
+        if (!b->isEnabled()) continue; // a click does nothing there, nor is anything noted
+        b->click();
+        pressed.push_back(*row.replayed == model::TripAction::Kind::Key
+                              ? model::TripAction::key(row.index)
+                              : model::TripAction::simple(*row.replayed));
+    }
+    program->recorder().stop(false);
+    const model::Trip trip = model::parseTrip([&] {
+        QFile g(path);
+        g.open(QIODevice::ReadOnly);
+        return g.readAll();
+    }());
+    ASSERT_FALSE(pressed.empty());
+    // In order; a keypad key may also set a digit list, which is noted as well.
+    size_t at = 0;
+    for (const model::TripEntry& e : trip.entries)
+        if (at < pressed.size() && e.action.kind == pressed[at].kind && e.action.index == pressed[at].index)
+            ++at;
+    EXPECT_EQ(at, pressed.size()) << "the first action not noted: " << at;
 }
 
 TEST_F(Trip, TheConsoleMenuRecordsAndPlays) {

@@ -5,8 +5,8 @@
 // directly (RealBackends.h).
 #include "platform/Services.h"
 #include "platform/Speech.h"
+#include "sound/backends/MixerMediaControl.h"
 #include "sound/engine/AudioDevice.h"
-#include "sound/engine/MixerMediaControl.h"
 #include "sound/engine/SpeechEngine.h"
 
 #include <memory>

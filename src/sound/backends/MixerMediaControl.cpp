@@ -1,4 +1,4 @@
-#include "sound/engine/MixerMediaControl.h"
+#include "sound/backends/MixerMediaControl.h"
 
 #include "sound/engine/MediaCommand.h"
 

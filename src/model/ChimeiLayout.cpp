@@ -1,13 +1,11 @@
-#include "elements/ChimeiLayout.h"
+#include "model/ChimeiLayout.h"
 
-#include "elements/ChimeiGlyph.h"
-#include "platform/ResLib.h"
 #include "platform/core/Cp932.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace elements::chimei {
+namespace model::chimei {
 
 namespace {
 
@@ -66,19 +64,18 @@ PlacedName placeName(const QString& text) {
     placed.byteLength = n;
     for (int first = 0, cell = 0; first < n; first += 2, ++cell) {
         if (!straddlesAt(first - 1) && !straddlesAt(first + 1)) {
-            // The usual case: the cell is just MidB(first + 1, 2).
-            placed.texts.push_back({cell, 0, platform::Cp932::decode(platform::MidB(bytes, first + 1, 2))});
+            // The usual case: the cell is just its two bytes.
+            placed.texts.push_back({cell, 0, platform::Cp932::decode(bytes.mid(first, 2))});
             continue;
         }
         for (int i = first; i < first + 2 && i < n; ++i) {
             const int len = lengthAt[static_cast<size_t>(i)];
             if (len == 0) continue; // the second half of the character drawn from the cell before
-            placed.texts.push_back(
-                {cell, i - first, platform::Cp932::decode(platform::MidB(bytes, i + 1, len))});
+            placed.texts.push_back({cell, i - first, platform::Cp932::decode(bytes.mid(i, len))});
         }
     }
     if (straddlesAt(n - 2)) ++placed.byteLength;
     return placed;
 }
 
-} // namespace elements::chimei
+} // namespace model::chimei

@@ -1,16 +1,15 @@
-// Pictures of the digit element for looking at, not for checking: disabled by
-// default. Run with
-//   degit_tests --gtest_also_run_disabled_tests --gtest_filter='DegitLook.*'
+// Pictures of the digit element for looking at, not for checking. Run
+//   build/bin/degitlook [FOLDER]
 // (and again with QT_SCALE_FACTOR=2 for the high-density rendering). The
-// pictures go to $DEGIT_LOOK_DIR, or /tmp/degit-look.
+// pictures go to FOLDER, or $DEGIT_LOOK_DIR, or /tmp/degit-look; it needs no
+// display (it runs on the offscreen platform unless told otherwise).
 #include "elements/M_Degit.h"
 
-#include "Fakes.h"
-
+#include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
-#include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -21,10 +20,18 @@ using elements::SevenSegmentPainter;
 
 namespace {
 
+QString outputFolder;
+
 QString outDir() {
-    QString d = qEnvironmentVariable("DEGIT_LOOK_DIR", QStringLiteral("/tmp/degit-look"));
-    QDir().mkpath(d);
-    return d;
+    QDir().mkpath(outputFolder);
+    return outputFolder;
+}
+
+// Saves a picture and says where, or why not.
+bool save(const QImage& picture, const QString& path) {
+    const bool saved = picture.save(path);
+    std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
 }
 
 // The element as the screen would show it: its paint at the current density.
@@ -83,10 +90,8 @@ std::unique_ptr<M_Degit> cell(int keta, int size, int style, const DegitValue& v
     return d;
 }
 
-} // namespace
-
-TEST(DegitLook, DISABLED_Pictures) {
-    testing_support::TestServices services;
+bool pictures() {
+    bool ok = true;
     const QString dir = outDir();
     const QString tag = densityTag();
     const bool dense = tag != QStringLiteral("1x");
@@ -106,8 +111,8 @@ TEST(DegitLook, DISABLED_Pictures) {
         auto lamp = cell(4, 0, 1, DegitValue(0));
         lamp->ResetDegit(true);
         rows.push_back({pick(*lamp)});
-        EXPECT_TRUE(
-            sheet(rows, 4, dense ? 3 : 6).save(dir + QStringLiteral("/fare-row-zeromodes-%1.png").arg(tag)));
+        ok &=
+            save(sheet(rows, 4, dense ? 3 : 6), dir + QStringLiteral("/fare-row-zeromodes-%1.png").arg(tag));
     }
     // The clock at 09:05 and at midnight.
     {
@@ -117,7 +122,7 @@ TEST(DegitLook, DISABLED_Pictures) {
             auto minutes = cell(2, 1, 1, DegitValue(m));
             rows.push_back({pick(*hours), pick(*minutes)});
         }
-        EXPECT_TRUE(sheet(rows, 4, dense ? 3 : 6).save(dir + QStringLiteral("/clock-%1.png").arg(tag)));
+        ok &= save(sheet(rows, 4, dense ? 3 : 6), dir + QStringLiteral("/clock-%1.png").arg(tag));
     }
     // The three looks at the four sizes: every character that lights something.
     {
@@ -130,13 +135,15 @@ TEST(DegitLook, DISABLED_Pictures) {
                 e->setValue(DegitValue(-1));
                 rows.push_back({pick(*d), pick(*e)});
             }
-        EXPECT_TRUE(sheet(rows, 4, dense ? 2 : 4).save(dir + QStringLiteral("/looks-sizes-%1.png").arg(tag)));
+        ok &= save(sheet(rows, 4, dense ? 2 : 4), dir + QStringLiteral("/looks-sizes-%1.png").arg(tag));
     }
+    return ok;
 }
 
 // Both rendering variants straight from the painter (the element itself only
 // ever uses the one of the running system).
-TEST(DegitLook, DISABLED_Variants) {
+bool variants() {
+    bool ok = true;
     std::vector<std::vector<QImage>> rows;
     for (int style = 0; style < 3; ++style)
         for (int size = 0; size < 4; ++size) {
@@ -156,5 +163,19 @@ TEST(DegitLook, DISABLED_Variants) {
             }
             rows.push_back(row);
         }
-    EXPECT_TRUE(sheet(rows, 4, 4).save(outDir() + QStringLiteral("/variants-1x.png")));
+    ok &= save(sheet(rows, 4, 4), outDir() + QStringLiteral("/variants-1x.png"));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    outputFolder = args.size() > 1
+                       ? args.at(1)
+                       : qEnvironmentVariable("DEGIT_LOOK_DIR", QStringLiteral("/tmp/degit-look"));
+    const bool ok = pictures() & variants();
+    return ok ? 0 : 1;
 }

@@ -2,12 +2,13 @@
 // How a stop name is laid out on the display: the text is cut into cells of two
 // code page 932 bytes, and the number of full cells and the prefix decide where
 // the first cell goes, how far apart the cells are, how wide the display area
-// becomes and whether the line scrolls.
+// becomes and whether the line scrolls. No widgets: the display draws by it, and
+// the route-data tool asks it which names scroll.
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-namespace elements::chimei {
+namespace model::chimei {
 
 constexpr int kFrameWidth = 432; // the visible window: 8 cells
 constexpr int kFrameHeight = 58; // only 56 px of it lie inside the element
@@ -16,6 +17,7 @@ constexpr int kElementHeight = 56;
 constexpr int kAreaTop = -1; // the display area sits one pixel up in the frame
 constexpr int kAreaHeight = 56;
 constexpr int kPrefixWidth = 108; // 「次は」 takes the first two cells
+constexpr int kCellPx = 54;       // one cell: 18 dots on a 3 px pitch
 
 struct LineLayout {
     int x0 = 0;    // left edge of the name's first cell in the display area
@@ -56,4 +58,4 @@ PlacedName placeName(const QString& text);
 // How far one half-width place lies from the start of its cell.
 constexpr int kHalfCellPx = 27;
 
-} // namespace elements::chimei
+} // namespace model::chimei

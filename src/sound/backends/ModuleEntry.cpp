@@ -1,6 +1,6 @@
 // The sound engine module's one entry point.
 #include "sound/ModuleAbi.h"
-#include "sound/engine/Backends.h"
+#include "sound/backends/Backends.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "sound/engine/Backends.h"
+#include "sound/backends/Backends.h"
 
-#include "sound/engine/SpeechDialog.h"
+#include "sound/backends/SpeechDialog.h"
 
 namespace sound {
 

@@ -1,4 +1,4 @@
-#include "sound/engine/SpeechDialog.h"
+#include "sound/backends/SpeechDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "sound/engine/RealBackends.h"
+#include "sound/backends/RealBackends.h"
 
 namespace sound {
 

@@ -2,7 +2,7 @@
 // The real sound and speech put into the services for as long as the returned
 // object lives, for tests and tools that link the engine. The program itself
 // does not: it loads the engine module at the first sound (SoundModule.h).
-#include "sound/engine/Backends.h"
+#include "sound/backends/Backends.h"
 
 #include <memory>
 
