@@ -71,7 +71,7 @@ TEST(ExtremeSettings, AnyValueAnywhereLeavesAWorkingConsoleAndAWholeFile) {
                 EXPECT_TRUE(services.messages.shown[0].text.startsWith(QStringLiteral("エラー Code:")));
             }
             windows::frmCtl& ctl = *p.frmCtl();
-            p.frmOption()->Text2[0]->setText(fares);
+            p.optionValues().dataFolder.FareDataFolder = fares;
             services.messages.shown.clear();
             ctl.CommandButton1_Click(10);
             ctl.CommandButton1_Click(3);

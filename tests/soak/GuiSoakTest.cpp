@@ -142,6 +142,7 @@ class GuiSoak : public ::testing::Test {
         o.txtSelectSound[4]->setText(sounds + QStringLiteral("key-click.wav"));
         o.txtSelectSound[5]->setText(sounds + QStringLiteral("step-terminal.wav"));
         o.txtSelectSound[6]->setText(sounds + QStringLiteral("announce.mid"));
+        o.store(); // as the dialog's OK does
         // The dialog plays the operator for a few actions, then closes.
         services->desktop.whileModal = [this](QDialog& dialog) {
             kinds.insert("the options dialog");

@@ -130,6 +130,7 @@ class Soak : public ::testing::Test {
         o.Option2[3]->setValue(true); // the pre-announcement chime by each record's flag
         o.Option6[1]->setValue(true); // chimes play on while the display moves on
         o.Option7[1]->setValue(true);
+        o.store(); // as the dialog's OK does
         // A click on the toggle is handled from the event loop, not from a step
         // of ours: it waits from the moment it is queued until its release
         // arrives, and runs from the button's release until the console's
