@@ -11,6 +11,7 @@
 // file that gets the memory samples as CSV (seconds, resident, heap in bytes).
 #include "Fakes.h"
 #include "RouteRows.h"
+#include "SoakRoute.h"
 #include "model/Hy3Format.h"
 #include "platform/core/Cp932.h"
 #include "sound/SoundModule.h"
@@ -115,33 +116,16 @@ class GuiSoak : public ::testing::Test {
         backends = sound::installRealBackends(sound::speechSettingsFile());
         const QString dir = services->dir.path();
         fareDir = dir + QStringLiteral("/fares");
-        QDir().mkpath(fareDir);
-        auto rows = makeRoute(kStops);
-        for (int r = 0; r < kStops; ++r)
-            rows[static_cast<size_t>(r)].Name = QString::fromUtf8(kLongNames[r]);
-        writeFile(fareDir + QStringLiteral("/7.hy3"), model::Hy3Format::write(rows));
+        auto rows = writeSoakRoute(fareDir, kLongNames);
         std::reverse(rows.begin(), rows.end());
-        writeFile(fareDir + QStringLiteral("/12.hy3"), model::Hy3Format::write(rows));
-        QByteArray announcements;
-        for (int r = 0; r < kStops; ++r)
-            announcements += platform::Cp932::encode(
-                QStringLiteral("次は、%1です。,1,%2\r\n").arg(QString::fromUtf8(kLongNames[r])).arg(r % 4));
-        writeFile(fareDir + QStringLiteral("/7tp.csv"), announcements);
+        writeSoakFile(fareDir + QStringLiteral("/12.hy3"), model::Hy3Format::write(rows));
 
         program = std::make_unique<windows::Program>();
         // The quit question is answered 「いいえ」 in the soak; a 「はい」 would end it.
         program->onEnd = [this] { ended = true; };
         program->start();
         windows::frmOption& o = *program->frmOption();
-        const QString sounds = QStringLiteral(FIXTURES_DIR "/../../samples/sounds/");
-        o.Text2[0]->setText(fareDir);
-        o.Text2[1]->setText(fareDir);
-        o.Combo6->setListIndex(1);
-        o.txtSelectSound[0]->setText(sounds + QStringLiteral("route-set.wav"));
-        o.txtSelectSound[7]->setText(sounds + QStringLiteral("step.wav"));
-        o.txtSelectSound[4]->setText(sounds + QStringLiteral("key-click.wav"));
-        o.txtSelectSound[5]->setText(sounds + QStringLiteral("step-terminal.wav"));
-        o.txtSelectSound[6]->setText(sounds + QStringLiteral("announce.mid"));
+        chooseSoakRouteAndSounds(o, fareDir);
         o.store(); // as the dialog's OK does
         // The dialog plays the operator for a few actions, then closes.
         services->desktop.whileModal = [this](QDialog& dialog) {
@@ -155,11 +139,6 @@ class GuiSoak : public ::testing::Test {
         program.reset();
         backends.reset();
         services.reset();
-    }
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
     }
     windows::frmCtl& ctl() { return *program->frmCtl(); }
     windows::Form1& panel() { return *program->form1(); }

@@ -10,6 +10,7 @@
 // SOAK_STEPS sets the number of steps (10,000 unless told).
 #include "Fakes.h"
 #include "RouteRows.h"
+#include "SoakRoute.h"
 #include "model/Hy3Format.h"
 #include "platform/Colors.h"
 #include "platform/core/Cp932.h"
@@ -103,30 +104,13 @@ class Soak : public ::testing::Test {
         backends = sound::installRealBackends(sound::speechSettingsFile());
         const QString dir = services->dir.path();
         fareDir = dir + QStringLiteral("/fares");
-        QDir().mkpath(fareDir);
-        auto rows = makeRoute(kStops);
-        for (int r = 0; r < kStops; ++r)
-            rows[static_cast<size_t>(r)].Name = QString::fromUtf8(kNames[r]);
-        writeFile(fareDir + QStringLiteral("/7.hy3"), model::Hy3Format::write(rows));
         // One announcement a stop, each stepping the display, with the four chimes in turn.
-        QByteArray announcements;
-        for (int r = 0; r < kStops; ++r)
-            announcements += platform::Cp932::encode(
-                QStringLiteral("次は、%1です。,1,%2\r\n").arg(QString::fromUtf8(kNames[r])).arg(r % 4));
-        writeFile(fareDir + QStringLiteral("/7tp.csv"), announcements);
+        writeSoakRoute(fareDir, kNames);
 
         program = std::make_unique<windows::Program>();
         program->start();
         windows::frmOption& o = *program->frmOption();
-        const QString sounds = QStringLiteral(FIXTURES_DIR "/../../samples/sounds/");
-        o.Text2[0]->setText(fareDir);
-        o.Text2[1]->setText(fareDir);
-        o.Combo6->setListIndex(1); // 「次は」 before every stop but the first
-        o.txtSelectSound[0]->setText(sounds + QStringLiteral("route-set.wav"));
-        o.txtSelectSound[7]->setText(sounds + QStringLiteral("step.wav"));
-        o.txtSelectSound[4]->setText(sounds + QStringLiteral("key-click.wav"));
-        o.txtSelectSound[5]->setText(sounds + QStringLiteral("step-terminal.wav"));
-        o.txtSelectSound[6]->setText(sounds + QStringLiteral("announce.mid"));
+        chooseSoakRouteAndSounds(o, fareDir);
         o.Option2[3]->setValue(true); // the pre-announcement chime by each record's flag
         o.Option6[1]->setValue(true); // chimes play on while the display moves on
         o.Option7[1]->setValue(true);
@@ -145,11 +129,6 @@ class Soak : public ::testing::Test {
         program.reset();
         backends.reset();
         services.reset();
-    }
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
     }
 
     windows::Form1& panel() { return *program->form1(); }

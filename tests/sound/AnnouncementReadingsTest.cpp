@@ -4,6 +4,7 @@
 // rules behind them: counters with their sound changes, numbers in kanji,
 // days, ranges, decimals with units, telephone numbers, times, Latin words,
 // and the route's and the user's own readings.
+#include "SpeechEngineSuite.h"
 #include "sound/engine/Readings.h"
 #include "sound/engine/SpeechEngine.h"
 
@@ -15,21 +16,14 @@ using sound::SpeechEngine;
 
 namespace {
 
-class AnnouncementReadings : public ::testing::Test {
+class AnnouncementReadings : public testing_support::ReadingEngineSuite<AnnouncementReadings> {
   protected:
-    static void SetUpTestSuite() { engine = new SpeechEngine(nullptr); }
-    static void TearDownTestSuite() {
-        delete engine;
-        engine = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(engine->available()) << "MeCab with IPAdic and espeak-ng are needed";
+        ReadingEngineSuite::SetUp();
+        if (HasFatalFailure()) return;
         engine->setReadings({});
     }
-    static SpeechEngine* engine;
 };
-
-SpeechEngine* AnnouncementReadings::engine = nullptr;
 
 struct Case {
     const char16_t* text;

@@ -5,6 +5,7 @@
 // refused from their header; the voice settings file takes only values in range.
 #include "Fakes.h"
 #include "SoundFiles.h"
+#include "SpeechEngineSuite.h"
 #include "sound/backends/MixerMediaControl.h"
 #include "sound/engine/AudioDevice.h"
 #include "sound/engine/DeviceFormat.h"
@@ -133,37 +134,21 @@ int peakOf(const std::vector<int16_t>& s, std::size_t from = 0, std::size_t to =
     return p;
 }
 
-class MixTest : public ::testing::Test {
+class MixTest : public testing_support::SpeechEngineSuite<MixTest> {
   protected:
-    static void SetUpTestSuite() {
-        device = new AudioDevice;
-        engine = new SpeechEngine(device);
-    }
-    static void TearDownTestSuite() {
-        delete engine;
-        delete device;
-        engine = nullptr;
-        device = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(device->isOpen());
         ASSERT_TRUE(engine->available());
         engine->setSettings(SpeechSettings{});
     }
-    void TearDown() override { engine->stop(); }
     static QString open(const QString& path, const QString& alias, const char* type = "waveaudio") {
         return QStringLiteral("open \"") + path + QStringLiteral("\" type ") + QLatin1String(type) +
                QStringLiteral(" alias ") + alias + QStringLiteral(" wait");
     }
 
-    static AudioDevice* device;
-    static SpeechEngine* engine;
     QTemporaryDir tmp;
     QDir dir{tmp.path()};
 };
-
-AudioDevice* MixTest::device = nullptr;
-SpeechEngine* MixTest::engine = nullptr;
 
 } // namespace
 

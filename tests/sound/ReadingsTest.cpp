@@ -1,6 +1,7 @@
 // What the voice is given to say: numbers, widths, counters, our reading table
 // and the dictionary's pronunciation with our rules over it.
 #include "sound/engine/Readings.h"
+#include "SpeechEngineSuite.h"
 #include "sound/engine/SpeechEngine.h"
 
 #include <gtest/gtest.h>
@@ -98,20 +99,7 @@ TEST(Readings, NumbersTakeTheSoundChangesOfTheirCounters) {
         [](const QString& t) { return sound::pretranslate(t); });
 }
 
-class SpeechReadings : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { engine = new SpeechEngine(nullptr); }
-    static void TearDownTestSuite() {
-        delete engine;
-        engine = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(engine->available()) << "MeCab with IPAdic and espeak-ng are needed";
-    }
-    static SpeechEngine* engine;
-};
-
-SpeechEngine* SpeechReadings::engine = nullptr;
+class SpeechReadings : public testing_support::ReadingEngineSuite<SpeechReadings> {};
 
 TEST_F(SpeechReadings, PhrasesTheDictionaryGetsWrong) {
     expectAll(

@@ -3,6 +3,7 @@
 #include "sound/engine/SpeechEngine.h"
 #include "Fakes.h"
 #include "SoundFiles.h"
+#include "SpeechEngineSuite.h"
 #include "sound/SoundModule.h"
 #include "sound/backends/MixerMediaControl.h"
 #include "sound/backends/RealBackends.h"
@@ -22,30 +23,13 @@ using sound::SpeechSettings;
 
 namespace {
 
-class SpeechTest : public ::testing::Test {
+class SpeechTest : public testing_support::SpeechEngineSuite<SpeechTest> {
   protected:
-    static void SetUpTestSuite() {
-        device = new AudioDevice;
-        engine = new SpeechEngine(device);
-    }
-    static void TearDownTestSuite() {
-        delete engine;
-        delete device;
-        engine = nullptr;
-        device = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(engine->available());
         engine->setSettings(SpeechSettings{});
     }
-    void TearDown() override { engine->stop(); }
-
-    static AudioDevice* device;
-    static SpeechEngine* engine;
 };
-
-AudioDevice* SpeechTest::device = nullptr;
-SpeechEngine* SpeechTest::engine = nullptr;
 
 } // namespace
 

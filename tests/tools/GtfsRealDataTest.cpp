@@ -3,6 +3,7 @@
 // small feeds for what real feeds do: a flat fare without zones, a loop route
 // that comes back to a zone, rows longer than their header, a feed one folder
 // down, readings in translations.txt.
+#include "DiagnosticsText.h"
 #include "ToolRun.h"
 #include "model/ReadingsFile.h"
 #include "routetools/Csv.h"
@@ -19,6 +20,8 @@
 
 using namespace routetools;
 using namespace routetools::gtfs;
+using tools_test::all;
+using tools_test::find;
 using tools_test::readBytes;
 using tools_test::runTool;
 using tools_test::writeBytes;
@@ -26,19 +29,6 @@ using tools_test::writeBytes;
 namespace {
 
 const QString Sample = QStringLiteral(FIXTURES_DIR "/gtfs-jp-sample");
-
-QString all(const Diagnostics& diags) {
-    QString s;
-    for (const Diagnostic& d : diags.items())
-        s += d.text() + u'\n';
-    return s;
-}
-
-const Diagnostic* find(const Diagnostics& diags, Diagnostic::Kind kind, const QString& text) {
-    for (const Diagnostic& d : diags.items())
-        if (d.kind == kind && d.message.contains(text)) return &d;
-    return nullptr;
-}
 
 ImportedRoute import(const QString& feed, ImportOptions o, Diagnostics& diags) {
     return importRoute(*Feed::open(feed), o, diags);

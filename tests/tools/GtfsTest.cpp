@@ -2,6 +2,7 @@
 // shared by neighbouring stops, a fare rule for one route only, a missing rule,
 // a stop without a zone, a drop-off-only stop), as a folder and as a .zip.
 #include "routetools/Gtfs.h"
+#include "DiagnosticsText.h"
 #include "ToolRun.h"
 #include "platform/core/Cp932.h"
 #include "routetools/RouteCsv.h"
@@ -16,6 +17,8 @@
 
 using namespace routetools;
 using namespace routetools::gtfs;
+using tools_test::all;
+using tools_test::find;
 using tools_test::readBytes;
 using tools_test::runTool;
 using tools_test::writeBytes;
@@ -23,19 +26,6 @@ using tools_test::writeBytes;
 namespace {
 
 const QString FeedDir = QStringLiteral(FIXTURES_DIR "/feed");
-
-QString all(const Diagnostics& diags) {
-    QString s;
-    for (const Diagnostic& d : diags.items())
-        s += d.text() + u'\n';
-    return s;
-}
-
-const Diagnostic* find(const Diagnostics& diags, Diagnostic::Kind kind, const QString& text) {
-    for (const Diagnostic& d : diags.items())
-        if (d.kind == kind && d.message.contains(text)) return &d;
-    return nullptr;
-}
 
 // One stop as the test expects it: name, ticket number, data columns 1..n.
 struct Row {

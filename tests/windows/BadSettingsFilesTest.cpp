@@ -3,6 +3,7 @@
 // file, and that the previous file is still there, byte for byte, after the
 // save has written a new one.
 #include "ProgramFixture.h"
+#include "SettingsFolder.h"
 #include "model/SettingsFile.h"
 #include "windows/mdlIniIoEx.h"
 
@@ -51,15 +52,6 @@ class BadSettingsFiles : public ::testing::Test {
     QString path() const { return services->dir.filePath(QStringLiteral("MFD-3010.in4")); }
     QString aside(int n = 1) const {
         return path() + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
-    }
-    static QByteArray contents(const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void put(const QString& p, const QByteArray& bytes) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(bytes), bytes.size());
     }
     // What the message boxes said, in order, as text a failure can print.
     std::string messages() const {

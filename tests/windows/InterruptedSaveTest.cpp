@@ -4,6 +4,7 @@
 // is whole, loads at the next start without a word, and is one of the two
 // versions: the one before the save or the one it was writing.
 #include "Fakes.h"
+#include "SettingsFolder.h"
 #include "model/SettingsFile.h"
 #include "windows/Program.h"
 #include "windows/frmOption.h"
@@ -24,15 +25,8 @@ const QString kNew = QStringLiteral("/fares/after/") + QString(30000, QLatin1Cha
 
 } // namespace
 
-class InterruptedSave : public ::testing::Test {
+class InterruptedSave : public SettingsFolderTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        // The saver may run without root's rights; it must still reach the folder.
-        ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    }
-    void TearDown() override { chmod(QFile::encodeName(dir.path()).constData(), 0755); }
-
     struct Run {
         bool killed = false;
         int steps = -1;
@@ -56,7 +50,6 @@ class InterruptedSave : public ::testing::Test {
         }
         return r;
     }
-    QString path() const { return dir.filePath(QStringLiteral("MFD-3010.in4")); }
     // What a start on the folder shows now: the fare folder it restored (empty
     // when there was no file) and every message it gave.
     std::pair<QString, QStringList> startHere() {
@@ -92,9 +85,6 @@ class InterruptedSave : public ::testing::Test {
         for (const QString& n : leftBeside())
             QFile::remove(dir.filePath(n));
     }
-
-    QTemporaryDir dir;
-    QTemporaryDir config;
 };
 
 TEST_F(InterruptedSave, KilledAtEachStepOverAnOldFileTheOldOneStaysUntilTheNewOneIsWhole) {

@@ -6,6 +6,7 @@
 // and does not.
 #include "Fakes.h"
 #include "FileSizeLimit.h"
+#include "SettingsFolder.h"
 #include "model/SettingsFile.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
@@ -25,17 +26,6 @@ using namespace testing_support;
 
 namespace {
 
-QByteArray contents(const QString& p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void put(const QString& p, const QByteArray& bytes) {
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 QString joined(const std::vector<platform::MessageRequest>& shown) {
     QStringList t;
     for (const auto& m : shown)
@@ -47,20 +37,15 @@ QString joined(const std::vector<platform::MessageRequest>& shown) {
 
 // A whole run in a child process, so the folder can change under it between
 // its start and its quit, and root's rights can be dropped for it.
-class SettingsPlace : public ::testing::Test {
+class SettingsPlace : public SettingsFolderTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    }
     void TearDown() override {
-        chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        SettingsFolderTest::TearDown();
         if (session.state() != QProcess::NotRunning) {
             session.kill();
             session.waitForFinished();
         }
     }
-    QString path() const { return dir.filePath(QStringLiteral("MFD-3010.in4")); }
     // The settings file in the user's configuration folder, wherever below it; empty when there is none.
     QString configFile() const {
         QDirIterator it(config.path(), {QStringLiteral("MFD-3010.in4")}, QDir::Files,
@@ -116,8 +101,6 @@ class SettingsPlace : public ::testing::Test {
         return model::decode(contents(path()));
     }
 
-    QTemporaryDir dir;
-    QTemporaryDir config;
     QProcess session;
 };
 
