@@ -5,6 +5,9 @@
 #include "sound/SoundModule.h"
 #include "windows/Program.h"
 #include "windows/VideoExport.h"
+#ifdef MIRUTASU_TEST_CONTROL
+#include "testcontrol/TestControl.h"
+#endif
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -57,6 +60,10 @@ int main(int argc, char** argv) {
     // outlive the program object.
     const auto sound = sound::installSoundModule();
     windows::Program program;
+#ifdef MIRUTASU_TEST_CONTROL
+    // The test executable alone: see testcontrol/TestControl.h.
+    testcontrol::startFromEnvironment();
+#endif
     program.start();
     return app.exec();
 }

@@ -3,6 +3,8 @@
 # driven from the keyboard (Enter resets, → steps), the panel's menu set to ×2
 # (the window doubles and every dot stays a square of whole pixels), a trip
 # recorded from the console's menu, and a trip file replayed on the real clock.
+# The digit lists are set by their names through the test executable's channel
+# (harness.sh: ctl); the keys and the menus stay real X input.
 # Usage: beyond.sh EXECUTABLE XCLOSE SAMPLES_DIR
 set -euo pipefail
 exe=$1 xclose=$2 samples=$3
@@ -16,9 +18,10 @@ fail() { echo "$1"; cp "$work"/*.png /tmp/ 2>/dev/null || true; exit 1; }
 . "$(dirname "$0")/harness.sh"
 copy_program "$exe" "$samples" "$work"
 start_xserver 140
+use_channel "$work"
 
 (cd "$work/routes" && QT_QPA_PLATFORM=xcb exec "$work/$model") >"$work/log" 2>&1 & app=$!
-wait_for_console || fail "no console"
+wait_for_channel || fail "no console"
 panel=$(xdotool search --onlyvisible --name 'ミルタス - 型番' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$console")"
 cx=$X cy=$Y
@@ -26,23 +29,36 @@ cx=$X cy=$Y
 shot() { import -window root "$work/$1.png"; }
 # Pixels of a colour inside a region of a screenshot.
 count() { /usr/bin/convert "$work/$1.png" -crop "$2" txt:- | grep -ci "$3" || true; }
-click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.2; }
 
 # Route 1, section 1 on the digit lists, then the keys: Enter resets, → steps.
-click 66 67; click 66 67; click 123 67; click 123 67
+ctl click List2_4; ctl click List2_4; ctl click List3_2; ctl click List3_2
+ctl_wait 5 List2_4 value 1 && ctl_wait 5 List3_2 value 1 || fail "the digits did not take route 1 section 1"
+# The keys go to the console, as after a user's click on it.
+xdotool windowfocus --sync "$console"
+ctl idle >/dev/null
 xdotool key Return
-sleep 4.5
-shot first
+ctl_wait 20 Command2_1 enabled 1 || fail "Enter did not reset to the first stop"
+# The stop's name shows once the reset has drawn it.
+for _ in $(seq 20); do
+  shot first
+  dots1=$(count first 432x56+122+24 '#FFFF00')
+  [ "$dots1" -gt 100 ] && break
+  sleep 0.25
+done
+/usr/bin/convert "$work/first.png" -crop 432x56+122+24 "$work/a.png"
 xdotool key Right
-sleep 1
-shot second
-dots1=$(count first 432x56+122+24 '#FFFF00')
-dots2=$(count second 432x56+122+24 '#FFFF00')
+# Wait for the name to change (at most 5 s) rather than for a fixed time.
+diff=0
+for _ in $(seq 20); do
+  sleep 0.25
+  shot second
+  /usr/bin/convert "$work/second.png" -crop 432x56+122+24 "$work/b.png"
+  diff=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+  dots2=$(count second 432x56+122+24 '#FFFF00')
+  [ "$diff" != "0" ] && [ "$dots2" -gt 100 ] && break
+done
 echo "name dots: first stop $dots1, after → $dots2"
 [ "$dots1" -gt 100 ] && [ "$dots2" -gt 100 ] || fail "no stop name shown"
-/usr/bin/convert "$work/first.png" -crop 432x56+122+24 "$work/a.png"
-/usr/bin/convert "$work/second.png" -crop 432x56+122+24 "$work/b.png"
-diff=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
 [ "$diff" != "0" ] || fail "→ did not step to the next stop"
 
 # The panel's menu: 拡大 → ×2 (the submenu's third item).
