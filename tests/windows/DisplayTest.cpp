@@ -67,12 +67,14 @@ TEST_F(StopDisplay, LateNightFareDoublesAllButTheMarker) {
     EXPECT_EQ(cell(1), "230");
 }
 
-TEST_F(StopDisplay, InformationNumbersOverwriteInOrder) {
+// The wiring: each information number chosen in the dialog reaches its cell.
+// Which one wins a shared cell, and what each counts, is the model's rule.
+TEST_F(StopDisplay, InformationNumbersChosenInTheDialogReachTheirCells) {
     writeRoute("12", makeRoute(6));
     opt().Check3[0]->setValue(1);
-    opt().Combo4[0]->setListIndex(0); // stop order on cell 1
+    opt().Combo4[0]->setListIndex(1); // stop order on cell 2
     opt().Check3[2]->setValue(1);
-    opt().Combo4[2]->setListIndex(0); // route number on cell 1 too: the later wins
+    opt().Combo4[2]->setListIndex(0); // route number on cell 1
     opt().Check3[1]->setValue(1);
     opt().Combo4[1]->setListIndex(9); // ticket number on cell 10
     opt().Check3[3]->setValue(1);
@@ -85,16 +87,16 @@ TEST_F(StopDisplay, InformationNumbersOverwriteInOrder) {
     ctl().Command1_Click(0);
     EXPECT_EQ(data().RouteNumber, "00012");
     EXPECT_EQ(cell(1), "0012"); // the route text's last four characters
+    EXPECT_EQ(cell(2), "2");
     EXPECT_EQ(cell(10), "2");
     EXPECT_EQ(cell(30), QString::number(100 + 10 * (2 + 40)));
-    opt().Check3[2]->setValue(0);
     opt().Check3[4]->setValue(1);
     opt().store();
     ctl().Command2_Click(0);
-    EXPECT_EQ(cell(1), QString()); // row 1 counted from zero: 0, blank under the default rule
-    panel().Degit[1]->setZeroMode(1);
+    EXPECT_EQ(cell(2), QString()); // row 1 counted from zero: 0, blank under the default rule
+    panel().Degit[2]->setZeroMode(1);
     ctl().Command2_Click(1);
-    EXPECT_EQ(cell(1), "1");
+    EXPECT_EQ(cell(2), "1");
 }
 
 TEST_F(StopDisplay, UnselectedInformationCellChangesNothingVisible) {

@@ -3,6 +3,7 @@
 // where a refused value stops it, and that a failed save keeps the old file.
 #include "FileSizeLimit.h"
 #include "ProgramFixture.h"
+#include "model/OptionValues.h"
 #include "model/SettingsFile.h"
 #include "platform/core/Cp932.h"
 #include "windows/mdlIniIoEx.h"
@@ -81,7 +82,10 @@ class Settings : public ::testing::Test {
     int ended = 0;
 };
 
-TEST_F(Settings, AFirstStartQuitWithNothingChangedWritesTheKnown438Bytes) {
+// The wiring of a first start: the file holds the model's first-start options
+// (their bytes are the codec's rule, tested in the model), the day of the start
+// as the fixed date, and the console's and panel's state as start-up left it.
+TEST_F(Settings, AFirstStartQuitWithNothingChangedWritesTheFirstStartOptions) {
     start();
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_TRUE(services->messages.shown.empty());
@@ -89,20 +93,11 @@ TEST_F(Settings, AFirstStartQuitWithNothingChangedWritesTheKnown438Bytes) {
     save();
     const QByteArray f = file();
     ASSERT_EQ(f.size(), 438);
-    const QByteArray fields1to40 =
-        hex("00 00 00 00 01 00 FF FF FF 00 C0 FF C0 00 C0 FF C0 00 00 00 00 00 FF FF 00 00 FF FF 00 00 FF FF"
-            "00 00 FF FF 00 00 00 00 00 00 00 00 80 80 80 00 96 96 96 00 F8 D2 72 00") +
-        QByteArray(20, '\0') + hex("80 80 80 00 FF FF 00 00 FF FF 00 00 FF FF FF FF 00 00 FF FF 00 00");
-    ASSERT_EQ(fields1to40.size(), 98);
-    EXPECT_EQ(f.left(98).toHex(' ').toStdString(), fields1to40.toHex(' ').toStdString());
-    // Sounds, ticket options and the day of the start as the fixed date.
-    EXPECT_EQ(f.mid(98, 60).toHex(' ').toStdString(),
-              hex("0000 0000 FFFF 0000 0000 FFFF 0000 0000 0000 0000 0000"
-                  "FFFF 0000 FFFF 0000 0000 0000 0000 0000"
-                  "0000 0000 FFFF 0000 0000"
-                  "0A00 323032362F31322F3230")
-                  .toHex(' ')
-                  .toStdString());
+    model::SettingsRecords first;
+    model::putOptions(model::firstStartOptions(QDate(2026, 12, 20)), first);
+    const QByteArray options = model::encode(first);
+    EXPECT_EQ(f.left(158).toHex(' ').toStdString(), options.left(158).toHex(' ').toStdString());
+    EXPECT_EQ(f.mid(146, 12), hex("0A00 323032362F31322F3230"));
     // The console: the keypad frame is the one behind, the bars at 1 and 0,
     // no late-night fare, the preview closed, the console where start-up put it.
     EXPECT_EQ(f.mid(158, 14).toHex(' ').toStdString(),
@@ -113,18 +108,6 @@ TEST_F(Settings, AFirstStartQuitWithNothingChangedWritesTheKnown438Bytes) {
     EXPECT_EQ(f.mid(180, 8 + 68), QByteArray(76, '\0'));
     EXPECT_EQ(f.mid(256, 2), hex("1E00"));
     EXPECT_EQ(f.mid(258), QByteArray(180, '\0'));
-}
-
-TEST_F(Settings, EveryTextEmptyGives428BytesAndTheSame280ByteTail) {
-    start();
-    save();
-    const QByteArray withDate = file();
-    opt().Label10->setText(QString());
-    opt().store();
-    save();
-    const QByteArray f = file();
-    EXPECT_EQ(f.size(), 428);
-    EXPECT_EQ(f.right(280), withDate.right(280));
 }
 
 // Each control changed on its own moves exactly its own bytes of the file.
