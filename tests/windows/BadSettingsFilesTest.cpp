@@ -2,6 +2,7 @@
 // the quit: the message the start gives, whether the options came from the
 // file, and that the previous file is still there, byte for byte, after the
 // save has written a new one.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "SettingsFolder.h"
 #include "model/SettingsFile.h"
@@ -84,7 +85,9 @@ class BadSettingsFiles : public ::testing::Test {
         r.seiriken.TicketPluginPath = QStringLiteral("/plugins/none.4SP");
         return r;
     }
-    bool loadedWhole() { return program->frmCtl()->HScroll1[0]->value() == 7; }
+    bool loadedWhole() {
+        return control<platform::HScrollBar>(*program->frmCtl(), "HScroll1_0")->value() == 7;
+    }
 
     std::unique_ptr<TestServices> services;
     std::unique_ptr<windows::Program> program;
@@ -274,7 +277,7 @@ TEST_F(BadSettingsFiles, ALinkToARealFileIsReadAndSavedThroughIt) {
     start();
     EXPECT_EQ(messages(), "");
     EXPECT_TRUE(loadedWhole());
-    program->frmCtl()->HScroll1[0]->setValue(9);
+    control<platform::HScrollBar>(*program->frmCtl(), "HScroll1_0")->setValue(9);
     EXPECT_EQ(save(), "");
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
     EXPECT_EQ(model::decode(contents(target)).ctrlData.ScrollSpeed, 9);
