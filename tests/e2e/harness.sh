@@ -29,6 +29,19 @@ start_xserver() {
   return 1
 }
 
+# Starts openbox on the display and sets wm to its process id; returns once
+# it manages the screen (it names itself on the root window), at most 10 s.
+start_wm() {
+  openbox >/dev/null 2>&1 & wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the window manager did not start"
+  return 1
+}
+
 # Copies the executable EXE, with the sound module beside it as the program is
 # built, into the folder WORK (so its settings file lands there), and the
 # sample fare files of SAMPLES into WORK/routes; sets model to its name.
