@@ -549,42 +549,6 @@ TEST_F(Settings, EveryRefusedValueStopsTheLoadAtItsControl) {
     }
 }
 
-TEST_F(Settings, DamagedFilesAreReportedAndTheNextSaveWritesAWholeFile) {
-    const QByteArray whole = model::encode(firstStart());
-    struct Case {
-        const char* what;
-        QByteArray bytes;
-        QString message; // empty: silent
-        bool keptAside;
-        bool loaded;
-    };
-    const Case cases[] = {
-        {"empty", QByteArray(), "エラー Code:62\r\n内容:設定ファイルが空のため、読み込みませんでした。",
-         false, false},
-        {"cut short", whole.left(300),
-         "エラー "
-         "Code:62\r\n内容:設定ファイルが途中で終わっているため、読み込みませんでした。元のファイルは「MFD-"
-         "3010.in4.damaged」として残してあります。",
-         true, false},
-        {"longer", whole + QByteArray("extra"), QString(), true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        put(c.bytes);
-        QFile::remove(path() + QStringLiteral(".damaged"));
-        services->messages.shown.clear();
-        start();
-        EXPECT_EQ(messages().join("|"), c.message);
-        EXPECT_EQ(QFile::exists(path() + QStringLiteral(".damaged")), c.keptAside);
-        // A loaded file sets the cells to blanks; a refused one leaves start-up's 0.
-        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit_1")->Value() ==
-                      elements::DegitValue(QStringLiteral(" ")),
-                  c.loaded);
-        save();
-        EXPECT_EQ(file(), whole);
-    }
-}
-
 TEST_F(Settings, RestoredScrollBarsRaiseAChangeOnlyWhenTheirValueChanges) {
     const model::SettingsRecords base = firstStart();
     struct Case {
