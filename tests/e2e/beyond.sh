@@ -65,8 +65,13 @@ echo "name dots: first stop $dots1, after → $dots2"
 xdotool mousemove 300 150 click 3
 sleep 0.5
 xdotool key Down Right Down Down Return
-sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$panel")"
+# The window takes its new size from the X server a moment later.
+for _ in $(seq 50); do
+  eval "$(xdotool getwindowgeometry --shell "$panel")"
+  [ "$WIDTH" -eq 1242 ] && [ "$HEIGHT" -eq 638 ] && break
+  sleep 0.1
+done
+ctl idle >/dev/null
 echo "panel at ×2: ${WIDTH}x$HEIGHT"
 [ "$WIDTH" -eq 1242 ] && [ "$HEIGHT" -eq 638 ] || fail "the panel is not twice its size"
 shot double
@@ -79,11 +84,15 @@ grep -q '^scale=2$' "$work/$model.view" || fail "the scale was not kept beside t
 menu() { xdotool mousemove $((cx + 70)) $((cy + 150)) click 3; sleep 0.5; xdotool key "$@"; sleep 0.5; }
 menu Down Return   # 記録開始
 xdotool key Right
-sleep 1
+ctl idle >/dev/null  # the step is handled, and noted
 menu Down Return   # 記録停止 (記録開始 is disabled now)
 xdotool key Return # the message saying where it went
-sleep 0.3
-recorded=$(ls "$work"/trips/trip-*.txt)
+recorded=''
+for _ in $(seq 50); do
+  recorded=$(ls "$work"/trips/trip-*.txt 2>/dev/null) && [ -n "$recorded" ] && break
+  sleep 0.1
+done
+[ -n "$recorded" ] || fail "記録停止 wrote no trip file"
 grep -Eq '^00:0[0-9]\.[0-9]{3}  forward$' "$recorded" || { cat "$recorded"; fail "the recording holds no forward step"; }
 
 # A trip file replayed on the real clock: the labels turn to the ON2 colour.
@@ -92,7 +101,9 @@ printf '0:00.300 back\n0:00.600 backlight on2\n' >"$work/trip.txt"
 menu Down Down Return # 再生...
 xdotool type --delay 20 "$work/trip.txt"
 xdotool key Return
-sleep 2
+# The replay's last action selects ON2 (the console's Option4_2).
+ctl_wait 10 Option4_2 value 1 || fail "the replay did not reach its last action"
+ctl idle >/dev/null
 shot replayed
 after=$(count replayed 1100x40+96+352 '#FFFFFF')
 echo "white ticket-number pixels before the replay $labels, after $after"
