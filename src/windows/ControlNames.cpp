@@ -41,14 +41,6 @@ void nameControl(QWidget* w, const QString& objectName, const QString& purpose) 
 
 void nameOptionControls(frmOption& o) {
     nameControl(&o, QStringLiteral("frmOption"), QStringLiteral("オプション"));
-    nameControls(o.Option1, QStringLiteral("Option1"));
-    nameControls(o.Frame1, QStringLiteral("Frame1"),
-                 [&o](int i) { return captionOf(o.Option1[static_cast<size_t>(i)]); });
-    nameControls(o.Label3, QStringLiteral("Label3"));
-    nameControls(o.Text2, QStringLiteral("Text2"),
-                 [&o](int i) { return captionOf(o.Label3[static_cast<size_t>(i)]); });
-    nameControls(o.Command3, QStringLiteral("Command3"));
-    nameControls(o.Command10, QStringLiteral("Command10"));
 
     nameControl(o.Check1, QStringLiteral("Check1"));
     nameControl(o.Frame3, QStringLiteral("Frame3"));
@@ -129,7 +121,6 @@ void nameOptionControls(frmOption& o) {
     nameControl(o.Label14, QStringLiteral("Label14"));
     nameControl(o.Label10, QStringLiteral("Label10"), QStringLiteral("固定する日付"));
     nameControl(o.Command7, QStringLiteral("Command7"), QStringLiteral("日付の選択"));
-    nameControl(o.Command4, QStringLiteral("Command4"));
 }
 
 void namePanelControls(Form1& f) {

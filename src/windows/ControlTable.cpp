@@ -207,7 +207,10 @@ void buildControls(QWidget* window, std::span<const ControlRow> rows, const Meas
         const QString name = QString::fromUtf8(row.name);
         QWidget* parent = window;
         if (row.parent) {
-            parent = made.value(QString::fromUtf8(row.parent));
+            const QString parentName = QString::fromUtf8(row.parent);
+            // An earlier table's control is found on the window.
+            parent = made.value(parentName);
+            if (!parent) parent = window->findChild<QWidget*>(parentName);
             if (!parent) throw std::logic_error(std::string("no parent made before ") + row.name);
         }
         const QString caption = QString::fromUtf8(row.caption ? row.caption : "");

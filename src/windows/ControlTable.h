@@ -99,7 +99,7 @@ struct ControlRow {
     ControlKind kind;
     const char* caption; // UTF-8
     Place place;
-    const char* parent = nullptr; // an earlier row's name; none: the window
+    const char* parent = nullptr; // the name of a control made before it; none: the window
     Colours colours;
     unsigned flags = 0;
     Align align = Align::Left;
