@@ -39,63 +39,8 @@ void nameControl(QWidget* w, const QString& objectName, const QString& purpose) 
     }
 }
 
-void nameConsoleControls(frmCtl& c) {
-    nameControl(&c, QStringLiteral("frmCtl"), QStringLiteral("集中操作盤"));
-    nameControls(c.Frame1, QStringLiteral("Frame1"), [](int i) {
-        return i == 0 ? QStringLiteral("系統設定（数字リスト）") : QStringLiteral("系統設定（テンキー）");
-    });
-    nameControl(c.Label5, QStringLiteral("Label5"));
-    nameControl(c.Label6, QStringLiteral("Label6"));
-    nameControl(c.Label7, QStringLiteral("Label7"));
-    nameControls(c.List2, QStringLiteral("List2"),
-                 [](int i) { return QStringLiteral("系統番号の%1桁目").arg(i + 1); });
-    nameControl(c.Picture1, QStringLiteral("Picture1"), QStringLiteral("系統と区間の区切り"));
-    nameControls(c.List3, QStringLiteral("List3"),
-                 [](int i) { return QStringLiteral("区間の%1桁目").arg(i + 1); });
-    nameControls(c.Command1, QStringLiteral("Command1"));
-    nameControl(c.Label9, QStringLiteral("Label9"), QStringLiteral("テンキーの入力先"));
-    nameControls(c.Label2, QStringLiteral("Label2"), [](int i) {
-        return i == 0   ? QStringLiteral("入力した系統")
-               : i == 1 ? QStringLiteral("-")
-                        : QStringLiteral("入力した区間");
-    });
-    nameControls(c.CommandButton1, QStringLiteral("CommandButton1"));
-    nameControl(c.Check1, QStringLiteral("Check1"));
-    nameControls(c.Command2, QStringLiteral("Command2"));
-    nameControl(c.grpM_Tape, QStringLiteral("grpM_Tape"));
-    nameControl(c.cmdTapeBack, QStringLiteral("cmdTapeBack"));
-    nameControl(c.cmdTapeNext, QStringLiteral("cmdTapeNext"));
-    nameControl(c.cmdTapeStop, QStringLiteral("cmdTapeStop"));
-    nameControl(c.cmdTapeSet, QStringLiteral("cmdTapeSet"));
-    nameControl(c.Frame2, QStringLiteral("Frame2"));
-    nameControls(c.Option4, QStringLiteral("Option4"));
-    nameControl(c.Frame6, QStringLiteral("Frame6"));
-    nameControls(c.Label3, QStringLiteral("Label3"));
-    nameControls(c.HScroll1, QStringLiteral("HScroll1"), [](int i) {
-        return i == 0 ? QStringLiteral("スクロール速度") : QStringLiteral("スクロール間隔");
-    });
-    nameControls(c.Label1, QStringLiteral("Label1"), [](int i) {
-        return i == 0 ? QStringLiteral("スクロール速度の値") : QStringLiteral("スクロール間隔の値");
-    });
-    nameControl(c.Check2, QStringLiteral("Check2"));
-    nameControl(c.Command4, QStringLiteral("Command4"));
-    nameControl(c.Command8, QStringLiteral("Command8"));
-    nameControl(c.Check4, QStringLiteral("Check4"));
-    nameControl(c.Label4, QStringLiteral("Label4"));
-    nameControl(c.picSeirikenPrev, QStringLiteral("picSeirikenPrev"), QStringLiteral("整理券プレビュー"));
-    nameControl(c.Combo1, QStringLiteral("Combo1"), QStringLiteral("社名"));
-}
-
 void nameOptionControls(frmOption& o) {
     nameControl(&o, QStringLiteral("frmOption"), QStringLiteral("オプション"));
-    nameControls(o.Option1, QStringLiteral("Option1"));
-    nameControls(o.Frame1, QStringLiteral("Frame1"),
-                 [&o](int i) { return captionOf(o.Option1[static_cast<size_t>(i)]); });
-    nameControls(o.Label3, QStringLiteral("Label3"));
-    nameControls(o.Text2, QStringLiteral("Text2"),
-                 [&o](int i) { return captionOf(o.Label3[static_cast<size_t>(i)]); });
-    nameControls(o.Command3, QStringLiteral("Command3"));
-    nameControls(o.Command10, QStringLiteral("Command10"));
 
     nameControl(o.Check1, QStringLiteral("Check1"));
     nameControl(o.Frame3, QStringLiteral("Frame3"));
@@ -176,7 +121,6 @@ void nameOptionControls(frmOption& o) {
     nameControl(o.Label14, QStringLiteral("Label14"));
     nameControl(o.Label10, QStringLiteral("Label10"), QStringLiteral("固定する日付"));
     nameControl(o.Command7, QStringLiteral("Command7"), QStringLiteral("日付の選択"));
-    nameControl(o.Command4, QStringLiteral("Command4"));
 }
 
 void namePanelControls(Form1& f) {

@@ -34,7 +34,6 @@ void nameControls(const std::array<T*, N>& controls, const QString& name,
                         purpose ? purpose(static_cast<int>(i)) : QString());
 }
 
-void nameConsoleControls(frmCtl& console);
 void nameOptionControls(frmOption& dialog);
 void namePanelControls(Form1& panel);
 

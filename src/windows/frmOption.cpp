@@ -124,6 +124,10 @@ void frmOption::deferCaptionLayout(std::function<void()> work) {
         captionLayout_.push_back(std::move(work));
 }
 
+std::function<void(std::function<void()>)> frmOption::measureLater() {
+    return [this](std::function<void()> work) { deferCaptionLayout(std::move(work)); };
+}
+
 void frmOption::layOutCaptions() {
     if (captionsLaidOut_) return;
     captionsLaidOut_ = true;

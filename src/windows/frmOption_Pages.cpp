@@ -2,6 +2,8 @@
 // Positions are pixels inside the enclosing frame.
 #include "windows/frmOption.h"
 
+#include "windows/ControlTable.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRadioButton>
@@ -14,23 +16,6 @@ namespace windows {
 using platform::place;
 
 namespace {
-
-// Breaks a caption into lines no wider than 'width' where the text's own line
-// breaking rules allow (between any two kana or kanji, never before 、 or ）),
-// for the buttons that cannot wrap by themselves.
-QString wrapped(const QString& text, const QFont& font, int width) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList lines;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines.join(QLatin1Char('\n'));
-}
 
 // A frame without a caption of its own, drawn with the same etched outline as
 // a captioned one; a check box set into its top edge governs it.
@@ -104,18 +89,6 @@ DropDownList* textList(const QStringList& items, QWidget* parent, int x, int y, 
     l->addItems(items);
     l->setListIndex(-1);
     return l;
-}
-
-// Where the caption of a check box or option button begins inside it.
-int captionLeft(const platform::ButtonControl* b) {
-    QAbstractButton* inner = b->button();
-    QStyleOptionButton opt;
-    opt.initFrom(inner);
-    opt.text = inner->text();
-    const bool radio = qobject_cast<QRadioButton*>(inner) != nullptr;
-    return inner->style()
-        ->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, inner)
-        .left();
 }
 
 // Runs work that measures text when the dialog the widget is on lays out its
@@ -224,39 +197,55 @@ void overBlanks(DropDownList* list, const QWidget* control, int textLeft, const 
 } // namespace
 
 void frmOption::buildPageButtons() {
-    // Full-width blanks mark where a caption breaks: after its particle と.
-    static const char* const buttons[] = {"運賃データと　放送用データ",
-                                          "パネルと　整理券番号表示",
-                                          "デジタル部品と　情報用数字",
-                                          "停名の設定",
-                                          "サウンド",
-                                          "　　整理券　　　プレビュー"};
-    static const char* const pages[] = {"運賃データと放送用データ",
-                                        "パネルと整理券番号表示",
-                                        "デジタル部品と情報用数字",
-                                        "停名の設定",
-                                        "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
-                                        "整理券プレビュー"};
-    for (int i = 0; i < 6; ++i) {
-        Option1[i] = toggle(QString::fromUtf8(buttons[i]), this, 4, 4 + 56 * i, 83, 56);
-        Frame1[i] = frame(QString::fromUtf8(pages[i]), this, PageX, PageY, PageWidth, PageHeight);
-    }
-    Command4 = button(QStringLiteral("OK"), this, PageX + PageWidth - 92, ClientHeight - 31, 92, 25);
+    using K = ControlKind;
+    // The page buttons' full-width blanks mark where their captions break:
+    // after the particle と. The pages lie on top of each other at 91,4;
+    // 533×333, and "OK" in the corner under them.
+    // clang-format off
+    const ControlRow rows[] = {
+        row("Option1_0", K::PageButton, "運賃データと　放送用データ", {4, 4, 83, 56}).into(Option1[0]),
+        row("Frame1_0", K::Frame, "運賃データと放送用データ", {91, 4, 533, 333}).into(Frame1[0])
+            .says("運賃データと放送用データ"),
+        row("Option1_1", K::PageButton, "パネルと　整理券番号表示", {4, 60, 83, 56}).into(Option1[1]),
+        row("Frame1_1", K::Frame, "パネルと整理券番号表示", {91, 4, 533, 333}).into(Frame1[1])
+            .says("パネルと整理券番号表示"),
+        row("Option1_2", K::PageButton, "デジタル部品と　情報用数字", {4, 116, 83, 56}).into(Option1[2]),
+        row("Frame1_2", K::Frame, "デジタル部品と情報用数字", {91, 4, 533, 333}).into(Frame1[2])
+            .says("デジタル部品と情報用数字"),
+        row("Option1_3", K::PageButton, "停名の設定", {4, 172, 83, 56}).into(Option1[3]),
+        row("Frame1_3", K::Frame, "停名の設定", {91, 4, 533, 333}).into(Frame1[3]).says("停名の設定"),
+        row("Option1_4", K::PageButton, "サウンド", {4, 228, 83, 56}).into(Option1[4]),
+        row("Frame1_4", K::Frame, "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
+            {91, 4, 533, 333}).into(Frame1[4]).says("サウンド"),
+        row("Option1_5", K::PageButton, "　　整理券　　　プレビュー", {4, 284, 83, 56}).into(Option1[5]),
+        row("Frame1_5", K::Frame, "整理券プレビュー", {91, 4, 533, 333}).into(Frame1[5]).says("整理券プレビュー"),
+        row("Command4", K::Button, "OK", {532, 343, 92, 25}).into(Command4),
+    };
+    // clang-format on
+    buildControls(this, rows, measureLater());
 }
 
 void frmOption::buildFolderPage() {
-    QWidget* page = Frame1[0];
-    static const char* const captions[] = {"運賃データ(*.hy3)のあるフォルダー：",
-                                           "放送用データ(*****Tp.csv)のあるフォルダー："};
-    static const char* const openers[] = {"上記運賃データの場所をエクスプローラで開く",
-                                          "上記放送用データの場所をエクスプローラで開く"};
-    for (int i = 0; i < 2; ++i) {
-        const int y = 30 + 100 * i;
-        Label3[i] = label(QString::fromUtf8(captions[i]), page, 16, y, 440, 16);
-        Text2[i] = textBox(page, 16, y + 18, 460, 20);
-        Command3[i] = button(QStringLiteral("..."), page, 478, y + 18, 35, 20);
-        Command10[i] = button(QString::fromUtf8(openers[i]), page, 16, y + 44, 300, 24);
-    }
+    using K = ControlKind;
+    // clang-format off
+    const ControlRow rows[] = {
+        row("Label3_0", K::Label, "運賃データ(*.hy3)のあるフォルダー：", {16, 30, 440, 16}).in("Frame1_0")
+            .into(Label3[0]),
+        row("Text2_0", K::TextBox, "", {16, 48, 460, 20}).in("Frame1_0").into(Text2[0])
+            .says("運賃データ(*.hy3)のあるフォルダー："),
+        row("Command3_0", K::Button, "...", {478, 48, 35, 20}).in("Frame1_0").into(Command3[0]),
+        row("Command10_0", K::Button, "上記運賃データの場所をエクスプローラで開く", {16, 74, 300, 24}).in("Frame1_0")
+            .into(Command10[0]),
+        row("Label3_1", K::Label, "放送用データ(*****Tp.csv)のあるフォルダー：", {16, 130, 440, 16}).in("Frame1_0")
+            .into(Label3[1]),
+        row("Text2_1", K::TextBox, "", {16, 148, 460, 20}).in("Frame1_0").into(Text2[1])
+            .says("放送用データ(*****Tp.csv)のあるフォルダー："),
+        row("Command3_1", K::Button, "...", {478, 148, 35, 20}).in("Frame1_0").into(Command3[1]),
+        row("Command10_1", K::Button, "上記放送用データの場所をエクスプローラで開く", {16, 174, 300, 24})
+            .in("Frame1_0").into(Command10[1]),
+    };
+    // clang-format on
+    buildControls(this, rows, measureLater());
 }
 
 void frmOption::buildPanelPage() {
