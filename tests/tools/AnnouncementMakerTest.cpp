@@ -499,4 +499,45 @@ TEST(AnnouncementMaker, TheCommandSpeaksJapaneseUnderAJapaneseLocale) {
         << r.err.toStdString();
 }
 
+TEST(AnnouncementMaker, EverySampleRouteGetsAFileThatChecksClean) {
+    // Real routes: long names that scroll, 30 stops, a late start at 区間 4,
+    // boarding-only stops. check-announcements warns of any walk that stops
+    // short of the terminal or steps past it.
+    QTemporaryDir dir;
+    const struct {
+        const char* route;
+        const char* section;
+    } cases[] = {{"1", "1"}, {"2", "1"}, {"12", "1"}, {"12", "4"}, {"91", "1"}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.route);
+        const QString hy3 = dir.filePath(name + QStringLiteral(".hy3"));
+        if (!QFileInfo::exists(hy3)) {
+            const QString csv = QStringLiteral(SAMPLES_DIR "/routes/") + name + QStringLiteral(".csv");
+            ASSERT_EQ(runTool({"csv2hy3", csv, hy3}).exitCode, 0);
+        }
+        auto r = runTool({"announce", "--force", "--section", c.section, hy3, dir.path()});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        r = runTool(
+            {"check-announcements", "--section", c.section, hy3, dir.filePath(announcementFileName(name))});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("warning"))) << c.route << "\n" << r.err.toStdString();
+    }
+}
+
+TEST(AnnouncementMaker, TheVoiceReadsTheMadeLinesWithTheRoutesReadings) {
+    QTemporaryDir dir;
+    const QString hy3 = dir.filePath(QStringLiteral("12.hy3"));
+    writeBytes(hy3, model::Hy3Format::write(Four));
+    const QString yomi = dir.filePath(QStringLiteral("12yomi.csv"));
+    writeBytes(yomi, QStringLiteral("本町二丁目,ほんちょうにちょうめ\n").toUtf8());
+    const auto r = runTool({"announce", "--readings", yomi, hy3, dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[1], QStringLiteral("2\t次は、市役所前です。\tツギワ、シヤクショマエデス。"));
+    EXPECT_EQ(lines[2], QStringLiteral("3\t次は、本町二丁目です。\tツギワ、ホンチョウニチョウメデス。"));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("コノバスワ、ホクブシャコマエユキデス。")))
+        << lines[0].toStdString();
+}
+
 #endif
