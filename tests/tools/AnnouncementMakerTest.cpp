@@ -246,15 +246,17 @@ TEST(AnnouncementMaker, CommasQuotesAndBlanksAreQuotedAndReadBackAsWritten) {
         EXPECT_EQ(p.records[0].StepFlag, 1);
     }
     // Stop names with commas and quotes in a whole file still walk the route.
-    const auto odd = route({"駅前", "A,B", "\"北\"口", "終点,車庫"});
+    // A name is put in as it is, braces and all.
+    const auto odd = route({"駅前", "A,B", "\"北\"口", "{next}前", "終点,車庫"});
     const MadeAnnouncements made = makeAnnouncements(odd, AnnouncementTemplates::defaults());
     ASSERT_FALSE(made.diags.hasErrors()) << all(made.diags).toStdString();
     const ReadBack back = readBack(made.bytes, odd);
     EXPECT_TRUE(back.findings.items().empty()) << all(back.findings).toStdString();
-    ASSERT_EQ(back.records.size(), 5u);
+    ASSERT_EQ(back.records.size(), 6u);
     EXPECT_EQ(back.records[1].Text, "次は、A,Bです。");
     EXPECT_EQ(back.records[2].Text, "次は、\"北\"口です。");
-    EXPECT_EQ(back.records[4].Text, "終点、終点,車庫です。ご乗車ありがとうございました。");
+    EXPECT_EQ(back.records[3].Text, "次は、{next}前です。");
+    EXPECT_EQ(back.records[5].Text, "終点、終点,車庫です。ご乗車ありがとうございました。");
 }
 
 TEST(AnnouncementMaker, NamesCodePage932CannotHoldAreRefusedNamingTheStop) {
@@ -326,7 +328,7 @@ TEST(AnnouncementMaker, ADamagedTemplatesFileFallsBackLineByLine) {
         {"発射 = 出発\n", Diagnostic::Warning, "\"発射\" is no template", 1, AnnouncementKind::Departure},
         {"次が終点 =\n", Diagnostic::Warning, "needs a text", 1, AnnouncementKind::Last},
         {"発車 = ok\n", Diagnostic::Note, "has no template 次", 0, AnnouncementKind::Next},
-        {"次 = {name}\n\xff\xfe\n", Diagnostic::Error, "not UTF-8", 2, AnnouncementKind::Next},
+        {"次 = {name}\n\xff\xfe\n", Diagnostic::Warning, "not UTF-8", 2, AnnouncementKind::Next},
     };
     for (const auto& c : cases) {
         const TemplatesLoad load = parseTemplates(c.file, QStringLiteral("t.txt"));
@@ -370,7 +372,8 @@ TEST(AnnouncementMaker, TheUsersTemplatesFileIsMadeOnceAndNeverOverwritten) {
     writeBytes(path, damaged);
     const TemplatesLoad third = loadTemplates(path);
     EXPECT_TRUE(third.usedDefaults);
-    EXPECT_TRUE(third.diags.hasErrors());
+    EXPECT_FALSE(third.diags.hasErrors());
+    EXPECT_NE(find(third.diags, Diagnostic::Warning, QStringLiteral("not UTF-8")), nullptr);
     EXPECT_EQ(third.templates, AnnouncementTemplates::defaults());
     EXPECT_NE(find(third.diags, Diagnostic::Note, QStringLiteral("left as it is")), nullptr)
         << all(third.diags).toStdString();

@@ -184,7 +184,7 @@ TemplatesLoad parseTemplates(const QByteArray& bytes, const QString& file) {
     qsizetype badAt = 0;
     if (!isValidUtf8(body.constData(), body.size(), &badAt)) {
         const int line = static_cast<int>(body.left(badAt).count('\n')) + 1;
-        load.diags.error(file, line, 0, msg(QStringLiteral("tpl.notUtf8")));
+        load.diags.warning(file, line, 0, msg(QStringLiteral("tpl.notUtf8")));
         load.usedDefaults = true;
         return load;
     }
@@ -279,7 +279,9 @@ TemplatesLoad loadTemplates(const QString& path) {
     } catch (const DataError& e) {
         TemplatesLoad load;
         load.templates = AnnouncementTemplates::defaults();
+        // Not an error: the announcements are still made, from the built-in set.
         Diagnostic d = e.diagnostic();
+        d.kind = Diagnostic::Warning;
         d.message += msg(QStringLiteral("tpl.builtInUsed"));
         load.diags.add(d);
         load.usedDefaults = true;

@@ -89,8 +89,9 @@ struct TemplatesLoad {
 // The largest templates file that is read (a few hundred bytes is usual).
 constexpr qint64 MaxTemplatesFileBytes = 64 * 1024;
 
-// Reads a templates file's bytes ('file' names it in the messages). Never fails:
-// bytes that are not UTF-8 give the built-in set with an error; a line that
+// Reads a templates file's bytes ('file' names it in the messages). Never fails
+// and never gives an error (the announcements can always be made): bytes that
+// are not UTF-8 give the built-in set with a warning; a line that
 // cannot be used gives a warning and its kind keeps the built-in template;
 // a kind the file does not mention keeps it too (a note).
 TemplatesLoad parseTemplates(const QByteArray& bytes, const QString& file);
