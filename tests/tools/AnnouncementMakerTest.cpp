@@ -397,6 +397,11 @@ TEST(AnnouncementMaker, TheAnnouncementAndReadingsFilesAreWrittenTogether) {
     QTemporaryDir dir;
     const QString tp = dir.filePath(announcementFileName(routeOfFareFile(QStringLiteral("x/12.hy3"))));
     EXPECT_EQ(QFileInfo(tp).fileName(), "12tp.csv");
+    for (const char* folder : {"/data/ann", "/data/ann/", "/data/ann\\", "/data/ann//"})
+        EXPECT_EQ(announcementPath(QString::fromLatin1(folder), QStringLiteral("12")), "/data/ann/12tp.csv")
+            << folder;
+    EXPECT_EQ(announcementPath(QString(), QStringLiteral("3")), "3tp.csv");
+    EXPECT_EQ(templatesPath(QStringLiteral("/data/ann\\")), "/data/ann/announce-templates.txt");
     const QString yomi = readingsPath(dir.filePath(QStringLiteral("12.hy3")));
     const MadeAnnouncements made = makeAnnouncements(Four, AnnouncementTemplates::defaults());
     const Readings readings = {{QStringLiteral("本町二丁目"), QStringLiteral("ほんまちにちょうめ")},

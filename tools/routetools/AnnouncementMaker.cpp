@@ -313,12 +313,19 @@ void saveTemplates(const QString& path, const AnnouncementTemplates& templates) 
     writeOutput(path, templatesFileBytes(templates));
 }
 
-QString templatesPath(const QString& announceFolder) {
-    QString f = announceFolder;
+namespace {
+QString inFolder(const QString& folder, const QString& name) {
+    QString f = folder;
     while (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\')))
         f.chop(1);
-    if (f.isEmpty()) return QStringLiteral("announce-templates.txt");
-    return f + QStringLiteral("/announce-templates.txt");
+    if (f.isEmpty()) return name;
+    if (f == QLatin1String("/") || f == QLatin1String("\\")) return QLatin1Char('/') + name;
+    return f + QLatin1Char('/') + name;
+}
+} // namespace
+
+QString templatesPath(const QString& announceFolder) {
+    return inFolder(announceFolder, QStringLiteral("announce-templates.txt"));
 }
 
 // ---------------------------------------------------------------- the announcement file
@@ -341,6 +348,10 @@ std::optional<QByteArray> announcementFileLine(const QString& text, int stepFlag
 
 QString announcementFileName(const QString& route) {
     return route + QStringLiteral("tp.csv");
+}
+
+QString announcementPath(const QString& announceFolder, const QString& route) {
+    return inFolder(announceFolder, announcementFileName(route));
 }
 
 QString routeOfFareFile(const QString& hy3Path) {

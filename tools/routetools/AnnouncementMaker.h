@@ -156,6 +156,9 @@ std::optional<QByteArray> announcementFileLine(const QString& text, int stepFlag
 
 // "12" → "12tp.csv".
 QString announcementFileName(const QString& route);
+// The file the program reads for the route: "<folder>/12tp.csv", either
+// separator at the folder's end working the same; just the name for an empty folder.
+QString announcementPath(const QString& announceFolder, const QString& route);
 // The route number of a fare file: "dir/12.hy3" → "12".
 QString routeOfFareFile(const QString& hy3Path);
 
