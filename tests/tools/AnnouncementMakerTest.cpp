@@ -232,6 +232,7 @@ TEST(AnnouncementMaker, CommasQuotesAndBlanksAreQuotedAndReadBackAsWritten) {
         {"次は、\"北\"口です", "\"次は、\"\"北\"\"口です\",1,1"},
         {" 先頭に空白", "\" 先頭に空白\",1,1"},
         {"終わりに空白\t", "\"終わりに空白\t\",1,1"},
+        {"全角の空白で終わる　", "\"全角の空白で終わる　\",1,1"},
         {"「」、全角，カンマは そのまま", "「」、全角，カンマは そのまま,1,1"},
         {"", ",1,1"},
     };
@@ -433,6 +434,10 @@ TEST(AnnouncementMaker, TheAnnouncementAndReadingsFilesAreWrittenTogether) {
         writeAnnouncementFiles(nowhere, made.bytes, dir.filePath(QStringLiteral("14yomi.csv")), readings),
         DataError);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("14yomi.csv"))));
+    EXPECT_THROW(writeAnnouncementFiles(tp, "x,0,0\r\n",
+                                        QDir(dir.path()).filePath(QStringLiteral("./12tp.csv")), readings),
+                 DataError);
+    EXPECT_EQ(readBytes(tp), before);
     // Without readings the readings file is left alone.
     const QByteArray yomiBefore = readBytes(yomi);
     writeAnnouncementFiles(tp, made.bytes, yomi, std::nullopt);

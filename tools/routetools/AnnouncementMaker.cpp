@@ -340,8 +340,7 @@ std::optional<QByteArray> announcementFileLine(const QString& text, int stepFlag
     // The reader splits at commas, reads "" inside quotes as one quote and
     // trims blanks around an unquoted field.
     const bool quote = text.contains(u',') || text.contains(u'"') ||
-                       (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t' ||
-                                            text.back() == u' ' || text.back() == u'\t'));
+                       (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
     if (quote) field = '"' + field.replace('"', "\"\"") + '"';
     return field + ',' + QByteArray::number(stepFlag) + ',' + QByteArray::number(soundFlag);
 }
@@ -466,6 +465,10 @@ std::unique_ptr<QSaveFile> prepare(const QString& path, const QByteArray& bytes)
 
 void writeAnnouncementFiles(const QString& announcementPath, const QByteArray& announcementBytes,
                             const QString& readingsFile, const std::optional<Readings>& readings) {
+    // One name for both would leave the readings where the announcements go.
+    if (readings &&
+        QFileInfo(announcementPath).absoluteFilePath() == QFileInfo(readingsFile).absoluteFilePath())
+        throw DataError(readingsFile, 0, 0, msg(QStringLiteral("make.samePath")));
     std::unique_ptr<QSaveFile> ann = prepare(announcementPath, announcementBytes);
     std::unique_ptr<QSaveFile> yomi;
     if (readings) {

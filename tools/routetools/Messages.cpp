@@ -483,6 +483,8 @@ const Entry Table[] = {
      "the file there now cannot be read to keep it should the readings fail (%1); nothing was "
      "written",
      "読みが書けなかったときのために今のファイルを読んでおけません（%1）。何も書いていません"},
+    {"make.samePath", "the readings file and the announcement file are one name; nothing was written",
+     "読みのファイルと放送用データファイルが同じ名前です。何も書いていません"},
     {"make.putBack", "could not be put in place (%1); the announcement file %2 was put back as it was",
      "置き換えられませんでした（%1）。放送用データファイル %2 は元に戻しました"},
     {"make.notPutBack",
