@@ -380,6 +380,15 @@ TEST(AnnouncementMaker, TheUsersTemplatesFileIsMadeOnceAndNeverOverwritten) {
         << all(third.diags).toStdString();
     EXPECT_EQ(readBytes(path), damaged);
 
+    // A set the file cannot hold is not saved over it.
+    AnnouncementTemplates broken = AnnouncementTemplates::defaults();
+    broken[AnnouncementKind::Next].text = QStringLiteral("次は\n{name}");
+    EXPECT_THROW(saveTemplates(path, broken), DataError);
+    broken = AnnouncementTemplates::defaults();
+    broken[AnnouncementKind::Next].chime = 4;
+    EXPECT_THROW(saveTemplates(path, broken), DataError);
+    EXPECT_EQ(readBytes(path), damaged);
+
     // A folder where the file should be: the built-in set, a message, nothing written.
     const QString folder = dir.filePath(QStringLiteral("t"));
     ASSERT_TRUE(QDir().mkpath(folder));

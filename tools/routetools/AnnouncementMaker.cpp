@@ -310,6 +310,17 @@ QByteArray templatesFileBytes(const AnnouncementTemplates& templates) {
 }
 
 void saveTemplates(const QString& path, const AnnouncementTemplates& templates) {
+    // A line break would split a template into lines the file reads otherwise.
+    for (AnnouncementKind k : AllAnnouncementKinds) {
+        const AnnouncementTemplate& t = templates[k];
+        if (t.text.contains(u'\n') || t.text.contains(u'\r'))
+            throw DataError(path, 0, 0,
+                            msg(QStringLiteral("make.badTemplate"))
+                                .arg(announcementKindKey(k), msg(QStringLiteral("tpl.lineBreak"))));
+        if (t.chime < 0 || t.chime > 3)
+            throw DataError(path, 0, 0,
+                            msg(QStringLiteral("make.badChime")).arg(announcementKindKey(k)).arg(t.chime));
+    }
     writeOutput(path, templatesFileBytes(templates));
 }
 

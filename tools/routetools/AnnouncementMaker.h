@@ -106,7 +106,9 @@ TemplatesLoad loadTemplates(const QString& path);
 // placeholders, then one line a template and one a chime.
 QByteArray templatesFileBytes(const AnnouncementTemplates& templates);
 
-// Writes the set to 'path' whole or not at all. Throws DataError naming 'path'.
+// Writes the set to 'path' whole or not at all. Throws DataError naming 'path'
+// (also for a text with a line break or a chime outside 0..3, which the file
+// cannot hold; other problems are kept as written, for the user to correct).
 void saveTemplates(const QString& path, const AnnouncementTemplates& templates);
 
 // The user's templates file in the announcement folder: "<folder>/announce-templates.txt".
