@@ -412,6 +412,11 @@ TEST(AnnouncementMaker, TheAnnouncementAndReadingsFilesAreWrittenTogether) {
             << folder;
     EXPECT_EQ(announcementPath(QString(), QStringLiteral("3")), "3tp.csv");
     EXPECT_EQ(templatesPath(QStringLiteral("/data/ann\\")), "/data/ann/announce-templates.txt");
+    // No announcement folder: no file is made in whatever folder the program runs in.
+    EXPECT_EQ(templatesPath(QString()), QString());
+    const TemplatesLoad none = loadTemplates(QString());
+    EXPECT_EQ(none.templates, AnnouncementTemplates::defaults());
+    EXPECT_FALSE(none.created);
     const QString yomi = readingsPath(dir.filePath(QStringLiteral("12.hy3")));
     const MadeAnnouncements made = makeAnnouncements(Four, AnnouncementTemplates::defaults());
     const Readings readings = {{QStringLiteral("本町二丁目"), QStringLiteral("ほんまちにちょうめ")},

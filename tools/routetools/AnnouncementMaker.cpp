@@ -255,6 +255,11 @@ TemplatesLoad parseTemplates(const QByteArray& bytes, const QString& file) {
 }
 
 TemplatesLoad loadTemplates(const QString& path) {
+    if (path.isEmpty()) {
+        TemplatesLoad load;
+        load.templates = AnnouncementTemplates::defaults();
+        return load;
+    }
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         TemplatesLoad load;
         load.templates = AnnouncementTemplates::defaults();
@@ -336,6 +341,8 @@ QString inFolder(const QString& folder, const QString& name) {
 } // namespace
 
 QString templatesPath(const QString& announceFolder) {
+    // No folder set: no place of the user's, rather than whatever folder the program runs in.
+    if (announceFolder.trimmed().isEmpty()) return {};
     return inFolder(announceFolder, QStringLiteral("announce-templates.txt"));
 }
 

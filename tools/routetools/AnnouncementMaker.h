@@ -99,7 +99,8 @@ TemplatesLoad parseTemplates(const QByteArray& bytes, const QString& file);
 // Reads the user's templates file. A missing file gets the built-in set
 // written to it (created); a file that cannot be read or is damaged falls back
 // as parseTemplates says, and is left exactly as it is: it is the user's.
-// Never throws; a failure to write the first file is a warning.
+// Never throws; a failure to write the first file is a warning. An empty path
+// gives the built-in set and writes nothing.
 TemplatesLoad loadTemplates(const QString& path);
 
 // The file's text for a set: UTF-8, LF, comments explaining the keys and the
@@ -111,7 +112,8 @@ QByteArray templatesFileBytes(const AnnouncementTemplates& templates);
 // cannot hold; other problems are kept as written, for the user to correct).
 void saveTemplates(const QString& path, const AnnouncementTemplates& templates);
 
-// The user's templates file in the announcement folder: "<folder>/announce-templates.txt".
+// The user's templates file in the announcement folder: "<folder>/announce-templates.txt";
+// empty when no folder is set.
 QString templatesPath(const QString& announceFolder);
 
 // ---------------------------------------------------------------- the announcement file
