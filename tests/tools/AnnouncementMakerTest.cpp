@@ -504,6 +504,13 @@ TEST(AnnouncementMaker, TheCommandWritesAFileThatChecksClean) {
     EXPECT_EQ(readBytes(templates), "次 = 次は{nmae}です\n");
     EXPECT_EQ(readBack(readBytes(tp), Four).records[1].Text, "次は、市役所前です。");
 
+    // Not even --force writes over the fare file.
+    const QByteArray fares = readBytes(hy3);
+    r = runTool({"announce", "--force", hy3, hy3});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the fare file itself"))) << r.err.toStdString();
+    EXPECT_EQ(readBytes(hy3), fares);
+
     // Usage errors.
     EXPECT_EQ(runTool({"announce", "--chime", "soon=1", hy3, tp}).exitCode, 2);
     EXPECT_EQ(runTool({"announce", "--chime", "next=4", hy3, tp}).exitCode, 2);

@@ -161,6 +161,8 @@ const Entry Table[] = {
      "--chime は KIND=N（KIND は departure・next・last・arrival、N は 0〜3）で、「%1」は使えません"},
     {"announce.exists", "an announcement file is there already; it was left as it is (--force replaces it)",
      "放送用データファイルがすでにあります。そのままにしました（--force で置き換えます）"},
+    {"announce.isInput", "this is the fare file itself; nothing was written",
+     "これは運賃データファイルそのものです。何も書いていません"},
     {"announce.done", "hy3tool: %1: %2 announcements, %3 of them stepping the display from stop %4 to %5",
      "hy3tool: %1: 放送 %2 件、うち %3 件で表示を停留所 %4 から %5 まで送ります"},
     {"cmd.reading",
