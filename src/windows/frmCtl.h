@@ -151,9 +151,8 @@ class frmCtl : public QWidget {
     void moveEvent(QMoveEvent* e) override;
 
   private:
-    // The console's own controls, by the names the handlers use; the naming
-    // of the controls reads them too.
-    friend void nameConsoleControls(frmCtl& console);
+    // The console's own controls, by the names the handlers use (the control
+    // table names them as it builds them).
     Label* Label5 = nullptr;
     Label* Label6 = nullptr;
     Label* Label7 = nullptr;
