@@ -1,12 +1,13 @@
 // The end-to-end scripts' client of the test build's command channel: sends
 // its words as one command to the socket MIRUTASU_TEST_CONTROL names, prints
 // the answer's text and ends with 0 for "ok", 1 for "error", 2 when the
-// program cannot be reached. Usage: testctl COMMAND [ARGUMENT...]
+// program cannot be reached or gives no answer within 30 s. Usage: testctl COMMAND [ARGUMENT...]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
         std::perror("testctl: the program's channel");
         return 2;
     }
+    // A program that stops answering fails the command, not the whole run's time limit.
+    const timeval limit{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     std::string line = argv[1];
     for (int i = 2; i < argc; ++i)
         line += std::string(" ") + argv[i];
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (answer.empty()) {
-        std::fputs("testctl: the program closed the channel without an answer\n", stderr);
+        std::fputs("testctl: the program gave no answer (closed the channel, or 30 s passed)\n", stderr);
         return 2;
     }
     std::fprintf(stderr, "testctl: %s\n", answer.c_str());
