@@ -272,7 +272,7 @@ TEST(Ride, AnnouncementsThatStepThePanelArePressedAloneAndTheOthersAfterAForward
          "五番町行きです。,0,0\r\n次は、二番町です。,1,1\r\n次は、三番町です。,1,1\r\n次は、四番町です。,1,"
          "1\r\n"
          "終点、五番町です。,1,1\r\n",
-         {{L, "announce next"},
+         {{L + RideOpeningAfterResetMs, "announce next"},
           {L + 60000, "announce next"},
           {L + 120000, "announce next"},
           {L + 180000, "announce next"},

@@ -190,11 +190,13 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
     add(0, TripAction::lateNight(false), QString());
     add(RideLeadInMs, TripAction::reset(options.number, QStringLiteral("1")),
         QStringLiteral("%1 発 %2").arg(timetableTime(departure[0]), name(0)));
-    // Lines before the first that steps open the ride (「…行きです」), after the reset.
+    // Lines before the first that steps open the ride (「…行きです」), once the
+    // reset's lamp test is over, and before the first stop is reached.
     size_t k = 0;
+    const int64_t openingAt = std::min(RideLeadInMs + RideOpeningAfterResetMs, fileTime(shownAt[1]));
     if (stepping > 0)
         for (; k < records.size() && !steps(records[k]); ++k)
-            add(RideLeadInMs, TripAction::simple(TripAction::Kind::AnnounceNext), announcement(k));
+            add(openingAt, TripAction::simple(TripAction::Kind::AnnounceNext), announcement(k));
     const size_t opening = k;
     int announced = 0;
     for (int i = 1; i < n; ++i) {

@@ -9,9 +9,9 @@
 //   00:00.000  backlight off          the unit as the program starts
 //   00:00.000  latenight off
 //   00:05.000  reset ROUTE 1          the first departure, after a lead-in
-//   00:05.000  announce next          the route's opening lines, when its
+//   00:08.000  announce next          the route's opening lines, when its
 //                                     announcement file starts with lines that
-//                                     do not step
+//                                     do not step (after the lamp test)
 //   02:05.000  announce next          stop 2, its line stepping the display ...
 //   04:05.000  forward                ... or a plain step with a line that
 //   04:05.000  announce next          does not step, or forward alone
@@ -30,6 +30,8 @@ namespace routetools {
 // The seconds of the file before the first departure: the replay starts, and
 // the route is reset five seconds later.
 constexpr int64_t RideLeadInMs = 5000;
+// The route's opening announcements come after the reset's three-second lamp test.
+constexpr int64_t RideOpeningAfterResetMs = 3000;
 constexpr int MaxRideSpeed = 100;
 constexpr int MaxRideDwellSeconds = 3600;
 
