@@ -462,6 +462,7 @@ TEST_F(RideTool, OnAnyErrorNeitherFileIsWritten) {
         {gtfs({"--ride", path("r.trip"), "--dwell", "soon", path("12.hy3")}), 2},
         {gtfs({"--ride", path("r.trip"), "--number", "012", path("12.hy3")}), 2},
         {gtfs({"--speed", "10", path("12.hy3")}), 2},
+        {QStringList{"gtfs", SampleFeed, "--list", "--ride", path("r.trip")}, 2},
         {gtfs({"--ride", path("12.hy3"), path("12.hy3")}), 2},
         {gtfs({"--ride", path("r.trip"), "--announcements", path("bad.csv"), path("12.hy3")}), 1},
         {gtfs({"--ride", path("r.trip"), "--announcements", path("none.csv"), path("12.hy3")}), 1},
