@@ -70,25 +70,24 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
     bool readable = true;
     for (int i = 0; i < n; ++i) {
         const auto& t = route.timings[static_cast<size_t>(i)];
-        auto read = [&](const QString& text, int column) -> int64_t {
-            if (text.isEmpty()) return -1;
-            const std::optional<int> s = gtfs::parseTime(text);
-            if (!s) {
+        using Timing = gtfs::ImportedRoute::StopTiming;
+        auto read = [&](int seconds, const QString& text, int column) -> int64_t {
+            if (seconds == Timing::BadTime) {
                 diags.error(file, t.line, column, msg(QStringLiteral("ride.badTime")).arg(text));
                 readable = false;
-                return -1;
             }
-            return static_cast<int64_t>(*s) * 1000;
+            return seconds < 0 ? -1 : int64_t{seconds} * 1000;
         };
-        int64_t a = read(t.arrival, route.arrivalColumn);
-        int64_t d = read(t.departure, route.departureColumn);
+        int64_t a = read(t.arrival, t.arrivalText, route.arrivalColumn);
+        int64_t d = read(t.departure, t.departureText, route.departureColumn);
         // A feed that gives one of the two means both.
         if (a < 0) a = d;
         if (d < 0) d = a;
         if (a >= 0 && d < a) {
-            diags.error(file, t.line, route.departureColumn,
-                        msg(QStringLiteral("ride.leavesBeforeArriving"))
-                            .arg(route.rows[static_cast<size_t>(i)].Name, t.departure, t.arrival));
+            diags.error(
+                file, t.line, route.departureColumn,
+                msg(QStringLiteral("ride.leavesBeforeArriving"))
+                    .arg(route.rows[static_cast<size_t>(i)].Name, timetableTime(d), timetableTime(a)));
             readable = false;
         }
         arrival[static_cast<size_t>(i)] = a;

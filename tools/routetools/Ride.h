@@ -76,7 +76,8 @@ QByteArray rideTrip(const gtfs::Feed& feed, const RideOptions& options, Diagnost
                     RideSummary* summary = nullptr);
 
 // The ride of a trip imported already (the fare file written beside it comes
-// from the same 'route'). options.import is not used. Empty with the errors in diags.
+// from the same 'route'). Of options.import only the route id is used: the
+// file's header names it. Empty with the errors in diags.
 QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& options, Diagnostics& diags,
                         RideSummary* summary = nullptr);
 
