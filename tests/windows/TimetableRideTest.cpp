@@ -159,15 +159,17 @@ TEST_F(TimetableRide, ThePanelShowsEachStopAtItsTimetableTime) {
 }
 
 TEST_F(TimetableRide, AnnouncementsThatStepThePanelStepItOnceAStop) {
-    const QByteArray announcements =
-        platform::Cp932::encode(QStringLiteral("四番町行きです。,0,0\r\n次は、二番町です。,1,"
-                                               "1\r\n次は、三番町です。,1,1\r\n終点、四番町です。,1,1\r\n"));
+    // The layout 放送を作る writes: the departure, a stepping line a stop, the arrival at the terminal.
+    const QByteArray announcements = platform::Cp932::encode(
+        QStringLiteral("四番町行きです。,0,0\r\n次は、二番町です。,1,1\r\n次は、三番町です。,1,1\r\n"
+                       "次は、終点、四番町です。,1,1\r\n終点、四番町です。お忘れ物のないよう,0,0\r\n"));
     writeFile(QStringLiteral("7tp.csv"), announcements);
     writeFareFileAndRide(10, announcements);
     const std::vector<Seen> seen = replay();
     expectTimetable(steps(seen), 10);
     EXPECT_EQ(data().CurrentRow, 3); // the last stop, counted from 0
     std::vector<QString> spoken = services->speech.spoken;
-    EXPECT_EQ(spoken, (std::vector<QString>{"四番町行きです。", "次は、二番町です。", "次は、三番町です。",
-                                            "終点、四番町です。"}));
+    EXPECT_EQ(spoken,
+              (std::vector<QString>{"四番町行きです。", "次は、二番町です。", "次は、三番町です。",
+                                    "次は、終点、四番町です。", "終点、四番町です。お忘れ物のないよう"}));
 }

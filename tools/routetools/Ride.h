@@ -15,6 +15,8 @@
 //   02:05.000  announce next          stop 2, its line stepping the display ...
 //   04:05.000  forward                ... or a plain step with a line that
 //   04:05.000  announce next          does not step, or forward alone
+//   06:09.000  announce next          the lines after the last that steps, at
+//                                     the terminal (after its own line)
 // Each line carries a comment with the timetable's time and the stop's name.
 #include "Diagnostics.h"
 #include "Gtfs.h"
@@ -32,6 +34,9 @@ namespace routetools {
 constexpr int64_t RideLeadInMs = 5000;
 // The route's opening announcements come after the reset's three-second lamp test.
 constexpr int64_t RideOpeningAfterResetMs = 3000;
+// Announcements said one after another without a stop between (the opening
+// lines, the terminal's) are this far apart, so that one is not cut off.
+constexpr int64_t RideAnnouncementGapMs = 4000;
 constexpr int MaxRideSpeed = 100;
 constexpr int MaxRideDwellSeconds = 3600;
 
