@@ -149,6 +149,7 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
         const int64_t since = timetableMs - departure[0];
         return RideLeadInMs + (since + options.speed / 2) / options.speed;
     };
+
     // The announcements as the program reads them.
     std::vector<model::AnnouncementRecord> records;
     if (options.announcements) {
