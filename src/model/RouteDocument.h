@@ -98,7 +98,8 @@ RouteEditPtr copyRow(const RouteDocument& doc, int from, std::vector<int> to, QS
 // column, so a paste may span names, tickets and fares. Stops are appended when
 // the text runs past the last row (up to 301 stops). A cell that is not a
 // number where a number goes refuses the whole paste, naming the cell.
-RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QString& text, QString* why = nullptr);
+RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QString& text,
+                       QString* why = nullptr);
 // Several edits as one undo step, applied in order and reverted in reverse.
 RouteEditPtr group(const QString& text, std::vector<RouteEditPtr> parts);
 } // namespace edits
