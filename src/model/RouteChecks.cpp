@@ -72,6 +72,12 @@ void checkName(const RouteDocument& doc, int row, const RouteCheckSettings& sett
         out.add(RouteFinding::Warning, row, NameColumn,
                 QStringLiteral("半角と全角の文字が混ざっています（表示器のデータは全角でそろえます）。"));
 
+    if (const auto sub = firstSubstitution(name))
+        out.add(RouteFinding::Note, row, NameColumn,
+                QStringLiteral("%1 はファイルでは %2 になります（読み戻すと「%3」）。")
+                    .arg(describeCharacter(sub->from.unicode()), describeCharacter(sub->to.unicode()),
+                         sub->readBack));
+
     // The display lays the name out by its cells (a straddling character
     // counts a cell more), behind 「次は」 where the prefix shows.
     const int length = chimei::placeName(name).byteLength;

@@ -647,6 +647,27 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
     return std::make_unique<RowsEdit>(QStringLiteral("貼り付け"), row, std::move(before), std::move(after));
 }
 
+RouteEditPtr clearCells(const RouteDocument& doc, int row, int rows, int column, int columns,
+                        const QString& text, QString* why) {
+    if (rows < 1 || columns < 1) {
+        say(why, QStringLiteral("範囲が空です。"));
+        return nullptr;
+    }
+    if (!checkRow(doc, row, why) || !checkRow(doc, row + rows - 1, why)) return nullptr;
+    if (!isValidColumn(column) ||
+        positionOfColumn(column) + columns - 1 > positionOfColumn(RouteDocument::DataColumns)) {
+        say(why, QStringLiteral("運賃の列は1列目から%1列目までです。").arg(RouteDocument::DataColumns));
+        return nullptr;
+    }
+    // An empty cell pastes as an empty name or reading and as 0 for a number.
+    const QString line = QString(columns - 1, QLatin1Char('\t')) + QLatin1Char('\n');
+    RouteEditPtr paste = pasteText(doc, row, column, line.repeated(rows), why);
+    if (!paste) return nullptr;
+    std::vector<RouteEditPtr> parts;
+    parts.push_back(std::move(paste));
+    return group(text, std::move(parts));
+}
+
 RouteEditPtr group(const QString& text, std::vector<RouteEditPtr> parts) {
     parts.erase(std::remove(parts.begin(), parts.end(), nullptr), parts.end());
     return std::make_unique<GroupEdit>(text, std::move(parts));

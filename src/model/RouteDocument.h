@@ -120,6 +120,11 @@ RouteEditPtr copyRow(const RouteDocument& doc, int from, std::vector<int> to, QS
 // column 150 or more than 301 stops refuses the whole paste, naming the cell.
 RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QString& text,
                        QString* why = nullptr);
+// Cut or delete of a block: names and readings emptied, ticket numbers and
+// data cells 0, in the same column numbering and order as pasteText ('columns'
+// columns left to right from 'column'). The block must lie inside the route.
+RouteEditPtr clearCells(const RouteDocument& doc, int row, int rows, int column, int columns,
+                        const QString& text = QStringLiteral("切り取り"), QString* why = nullptr);
 // Several edits as one undo step, applied in order and reverted in reverse.
 RouteEditPtr group(const QString& text, std::vector<RouteEditPtr> parts);
 } // namespace edits

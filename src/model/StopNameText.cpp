@@ -29,6 +29,16 @@ QString describeCharacter(char32_t codePoint) {
     return QStringLiteral("「%1」 (%2)").arg(ch, code);
 }
 
+std::optional<Substitution> firstSubstitution(const QString& name) {
+    const QString back = platform::Cp932::decode(platform::Cp932::encode(name));
+    if (back == name) return std::nullopt;
+    qsizetype i = 0;
+    while (i < name.size() && i < back.size() && name[i] == back[i])
+        ++i;
+    if (i >= name.size() || i >= back.size()) return std::nullopt;
+    return Substitution{name[i], back[i], back};
+}
+
 bool isHalfWidth(QChar c) {
     const char16_t u = c.unicode();
     return (u >= 0x20 && u <= 0x7E) || (u >= 0xFF61 && u <= 0xFF9F);

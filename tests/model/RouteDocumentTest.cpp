@@ -175,6 +175,17 @@ const EditCase editCases[] = {
     // One empty cell as a spreadsheet copies it ("\r\n") clears the cell.
     {"pasteOneEmptyCell", [](auto& d) { return edits::pasteText(d, 2, 3, QStringLiteral("\r\n")); },
      "貼り付け", [](RouteDocument& d) { d.stops[2].data[2] = 0; }},
+    {"clearAcrossNameToFare", [](auto& d) { return edits::clearCells(d, 0, 2, NameColumn, 4); }, "切り取り",
+     [](RouteDocument& d) {
+         for (size_t r : {0u, 1u}) {
+             d.stops[r].name.clear();
+             d.stops[r].reading.clear();
+             d.stops[r].ticket = 0;
+             d.stops[r].data[0] = 0;
+         }
+     }},
+    {"deleteOneFare", [](auto& d) { return edits::clearCells(d, 3, 1, 3, 1, QStringLiteral("削除")); },
+     "削除", [](RouteDocument& d) { d.stops[3].data[2] = 0; }},
     {"group",
      [](auto& d) {
          std::vector<RouteEditPtr> parts;
@@ -291,6 +302,10 @@ const RefusalCase refusalCases[] = {
      "301"},
     {"pasteEmpty", [](auto& d, QString* w) { return edits::pasteText(d, 0, 1, QString(), w); },
      "内容がありません"},
+    {"clearPastTheEnd", [](auto& d, QString* w) { return edits::clearCells(d, 3, 2, 1, 1, QString(), w); },
+     "5行目"},
+    {"clearPastColumn150",
+     [](auto& d, QString* w) { return edits::clearCells(d, 0, 1, 149, 3, QString(), w); }, "150列目"},
     {"pasteRowPastTheEnd",
      [](auto& d, QString* w) { return edits::pasteText(d, 5, 1, QStringLiteral("1"), w); }, "6行目"},
     {"pasteColumnOutside",

@@ -121,18 +121,11 @@ qsizetype checkStopName(const QString& name, const QString& file, int line, int 
     }
     if (mixesWidths(name))
         diags.warning(file, line, column, msg(QStringLiteral("name.mixedWidths")).arg(name));
-    const QString back = platform::Cp932::decode(bytes);
-    if (back != name) {
-        // Find the first character that changed, for the note.
-        qsizetype i = 0;
-        while (i < name.size() && i < back.size() && name[i] == back[i])
-            ++i;
-        if (i < name.size() && i < back.size())
-            diags.note(
-                file, line, column,
-                msg(QStringLiteral("name.substituted"))
-                    .arg(describeCharacter(name[i].unicode()), describeCharacter(back[i].unicode()), back));
-    }
+    if (const auto sub = model::firstSubstitution(name))
+        diags.note(file, line, column,
+                   msg(QStringLiteral("name.substituted"))
+                       .arg(describeCharacter(sub->from.unicode()), describeCharacter(sub->to.unicode()),
+                            sub->readBack));
     return bytes.size();
 }
 
