@@ -113,11 +113,11 @@ RouteEditPtr copyRow(const RouteDocument& doc, int from, std::vector<int> to, QS
 // Column 0 is the ticket number column, -1 the name column and -2 the reading
 // column, so a paste may span names, tickets and fares; the cells of a line go
 // to the columns right of 'column' in the table's order (name, reading, ticket,
-// 1..150). Stops are appended when the text runs past the last row (row may be
-// rowCount() to append; up to 301 stops). An empty number cell is 0; a line
-// shorter than others leaves the cells past its end as they were. A cell that
-// is not a number where a number goes (or does not fit 16 bits), a line past
-// column 150 or more than 301 stops refuses the whole paste, naming the cell.
+// 1..150); a cell that begins with a double quote is read as a spreadsheet
+// quotes it (and may hold tabs and line breaks). Stops are appended when the text runs past the last row (row
+// may be rowCount() to append; up to 301 stops). An empty number cell is 0; a line shorter than others leaves
+// the cells past its end as they were. A cell that is not a number where a number goes (or does not fit 16
+// bits), a line past column 150 or more than 301 stops refuses the whole paste, naming the cell.
 RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QString& text,
                        QString* why = nullptr);
 // Cut or delete of a block: names and readings emptied, ticket numbers and
@@ -131,9 +131,10 @@ RouteEditPtr group(const QString& text, std::vector<RouteEditPtr> parts);
 
 // The range as tab-separated text for the clipboard; same column numbering
 // and order as pasteText (so names, tickets and fares copy together): 'columns'
-// columns left to right from 'column'. Each row ends with LF; tabs and line
-// breaks inside a name travel as spaces. Rows and columns outside the document
-// are left out.
+// columns left to right from 'column'. Each row ends with LF; a name or
+// reading with a tab, a line break or a leading double quote is quoted as a
+// spreadsheet quotes it ("" for a quote inside), so it pastes back as it was.
+// Rows and columns outside the document are left out.
 QString copyText(const RouteDocument& doc, int row, int rows, int column, int columns);
 
 // Late-night preview: the fare as the panel shows it with the late-night fare on.
