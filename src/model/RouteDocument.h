@@ -72,6 +72,9 @@ QString cellLabel(int row, int column);
 // times; revert() after apply() gives back the document exactly as it was.
 // An edit that does not fit the document (a row outside it, a value outside
 // 16 bits) is refused by its factory (nullptr) with a message in 'why'.
+// An edit applies to the document as its factory saw it (or as the edits
+// before it on the undo stack leave it): every change of the document goes
+// through edits, or the undo history is cleared.
 class RouteEdit {
   public:
     virtual ~RouteEdit() = default;
@@ -125,7 +128,9 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
 // columns left to right from 'column'). The block must lie inside the route.
 RouteEditPtr clearCells(const RouteDocument& doc, int row, int rows, int column, int columns,
                         const QString& text = QStringLiteral("切り取り"), QString* why = nullptr);
-// Several edits as one undo step, applied in order and reverted in reverse.
+// Several edits as one undo step, applied in order and reverted in reverse;
+// each part is made against the document as the parts before it leave it.
+// Null parts are left out.
 RouteEditPtr group(const QString& text, std::vector<RouteEditPtr> parts);
 } // namespace edits
 
