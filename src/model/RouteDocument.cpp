@@ -461,6 +461,13 @@ std::vector<QStringList> clipboardRows(const QString& text) {
     return rows;
 }
 
+// A cell's text for a message: a long one is cut, so a pasted page of text
+// does not become a page-long message.
+QString shortened(const QString& text) {
+    constexpr qsizetype Most = 20;
+    return text.size() <= Most ? text : text.left(Most) + QStringLiteral("…");
+}
+
 // A cell's text as the clipboard carries it: quoted as a spreadsheet quotes
 // it when a tab, a line break or a leading quote would change how it reads back.
 QString clipboardCell(const QString& text) {
@@ -691,7 +698,7 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
             const std::optional<long long> v = parseNumber(cells[k]);
             if (!v) {
                 say(why, QStringLiteral("貼り付けられません: %1の「%2」は数値ではありません。")
-                             .arg(cellLabel(row + i, c), cells[k]));
+                             .arg(cellLabel(row + i, c), shortened(cells[k])));
                 return nullptr;
             }
             if (!fitsInt16(*v)) {
