@@ -1,5 +1,7 @@
 #include "model/RouteDocument.h"
 
+#include "model/ReadingsFile.h"
+
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -29,9 +31,11 @@ std::vector<std::pair<QString, QString>> RouteDocument::readings() const {
     std::vector<std::pair<QString, QString>> out;
     QHash<QString, bool> seen;
     for (const RouteStop& stop : stops) {
-        if (stop.reading.isEmpty() || seen.contains(stop.name)) continue;
+        // What the readings file keeps: kana only (the checks name the others).
+        const QString reading = stop.reading.trimmed();
+        if (!isKanaReading(reading) || seen.contains(stop.name)) continue;
         seen.insert(stop.name, true);
-        out.emplace_back(stop.name, stop.reading);
+        out.emplace_back(stop.name, reading);
     }
     return out;
 }

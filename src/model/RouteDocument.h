@@ -35,6 +35,8 @@ class RouteDocument {
     // The fare file's rows (readings are not part of it).
     std::vector<FareRow> fareRows() const;
     // (表記, よみ) for every stop with a reading, first occurrence of a name only.
+    // Only readings the readings file keeps (kana, isKanaReading) count; they
+    // are given trimmed, as typed (hiragana stays hiragana).
     std::vector<std::pair<QString, QString>> readings() const;
     // A document from a fare file's rows and a readings list (表記 → よみ).
     static RouteDocument fromRows(const std::vector<FareRow>& rows,
