@@ -42,28 +42,6 @@ void nameControl(QWidget* w, const QString& objectName, const QString& purpose) 
 void nameOptionControls(frmOption& o) {
     nameControl(&o, QStringLiteral("frmOption"), QStringLiteral("オプション"));
 
-    nameControl(o.Check1, QStringLiteral("Check1"));
-    nameControl(o.Frame3, QStringLiteral("Frame3"));
-    nameControl(o.Label15, QStringLiteral("Label15"));
-    nameControls(o.Label4, QStringLiteral("Label4"));
-    nameControls(o.colourCaptions, QStringLiteral("colourCaptions"));
-    nameControls(o.Command5, QStringLiteral("Command5"), [&o](int i) {
-        return QStringLiteral("整理券番号の文字色 ") + captionOf(o.colourCaptions[static_cast<size_t>(i)]);
-    });
-    nameControl(o.Combo2, QStringLiteral("Combo2"), QStringLiteral("整理券番号の表示スタイル"));
-    nameControl(o.Check2, QStringLiteral("Check2"));
-    nameControl(o.Frame4, QStringLiteral("Frame4"));
-    nameControls(o.Option3, QStringLiteral("Option3"));
-    nameControls(o.Frame6, QStringLiteral("Frame6"));
-    nameControls(o.txtSelectPanel, QStringLiteral("txtSelectPanel"), [&o](int i) {
-        return captionOf(o.Frame6[static_cast<size_t>(i)]) + QStringLiteral(" のパネル画像");
-    });
-    nameControls(o.Command6, QStringLiteral("Command6"), [&o](int i) {
-        return captionOf(o.Frame6[static_cast<size_t>(i)]) + QStringLiteral(" のパネル画像を選択");
-    });
-    nameControls(o.Label5, QStringLiteral("Label5"));
-    nameControl(o.Label12, QStringLiteral("Label12"));
-
     nameControls(o.Frame5, QStringLiteral("Frame5"));
     nameControls(o.digitCaptions, QStringLiteral("digitCaptions"));
     nameControls(o.Command8, QStringLiteral("Command8"), [&o](int i) {

@@ -17,23 +17,6 @@ using platform::place;
 
 namespace {
 
-// A frame without a caption of its own, drawn with the same etched outline as
-// a captioned one; a check box set into its top edge governs it.
-class OutlineFrame : public Frame {
-  public:
-    explicit OutlineFrame(QWidget* parent) : Frame(QString(), parent) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const int top = QFontMetrics(font()).height() / 2;
-        p.setPen(QColor(128, 128, 128));
-        p.drawRect(QRect(0, top, width() - 2, height() - top - 2));
-        p.setPen(QColor(255, 255, 255));
-        p.drawRect(QRect(1, top + 1, width() - 2, height() - top - 2));
-    }
-};
-
 Frame* frame(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
     auto* f = new Frame(caption, parent);
     place(f, x, y, w, h);
@@ -249,52 +232,70 @@ void frmOption::buildFolderPage() {
 }
 
 void frmOption::buildPanelPage() {
-    QWidget* page = Frame1[1];
-    // The left half, governed by the check box set into its frame's top edge.
-    Frame3 = new OutlineFrame(page);
-    place(Frame3, 8, 22, 256, 190);
-    Check1 = check(QStringLiteral("整理券番号自動表示機能を使用"), page, 16, 21, 196, 18);
-    Check1->setAutoFillBackground(true);
-    Check1->raise();
-    Label15 =
-        label(QStringLiteral(
-                  "※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"),
-              Frame3, 8, 20, 240, 44, true);
-    Label4[1] = label(QStringLiteral("整理券番号のバックライトカラー(文字色)"), Frame3, 8, 66, 240, 16);
-    static const char* const states[] = {"OFF：", "ON1：", "ON2："};
-    static const uint32_t defaults[] = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
-    for (int i = 0; i < 3; ++i) {
-        colourCaptions[i] = label(QString::fromUtf8(states[i]), Frame3, 8 + 80 * i, 88, 34, 16);
-        Command5[i] = colourButton(Frame3, 42 + 80 * i, 85, defaults[i]);
-    }
-    Label4[5] = label(QStringLiteral("整理券番号表示設定"), Frame3, 8, 116, 240, 16);
-    Combo2 = list(Frame3, 8, 134, 240, 22);
-    Check2 = check(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), Frame3, 8, 164, 240, 18);
+    using K = ControlKind;
+    const char* const Page = "Frame1_1";
+    // clang-format off
+    const ControlRow rows[] = {
+        // The left half, governed by the check box set into its frame's top
+        // edge: the box comes after the frame, so it lies over the edge.
+        row("Frame3", K::OutlineFrame, "", {8, 22, 256, 190}).in(Page).into(Frame3),
+        row("Check1", K::CheckBox, "整理券番号自動表示機能を使用", {16, 21, 196, 18}).in(Page).into(Check1)
+            .with(Opaque),
+        row("Label15", K::Label, "※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。",
+            {8, 20, 240, 44}).in("Frame3").into(Label15).with(Wrap),
+        row("Label4_1", K::Label, "整理券番号のバックライトカラー(文字色)", {8, 66, 240, 16}).in("Frame3")
+            .into(Label4[1]),
+        row("colourCaptions_0", K::Label, "OFF：", {8, 88, 34, 16}).in("Frame3").into(colourCaptions[0]),
+        row("Command5_0", K::ColourButton, "", {42, 85, 40, 22}).in("Frame3").into(Command5[0])
+            .face(0x00FFFFFF).says("整理券番号の文字色 OFF："),
+        row("colourCaptions_1", K::Label, "ON1：", {88, 88, 34, 16}).in("Frame3").into(colourCaptions[1]),
+        row("Command5_1", K::ColourButton, "", {122, 85, 40, 22}).in("Frame3").into(Command5[1])
+            .face(0x00C0FFC0).says("整理券番号の文字色 ON1："),
+        row("colourCaptions_2", K::Label, "ON2：", {168, 88, 34, 16}).in("Frame3").into(colourCaptions[2]),
+        row("Command5_2", K::ColourButton, "", {202, 85, 40, 22}).in("Frame3").into(Command5[2])
+            .face(0x00C0FFC0).says("整理券番号の文字色 ON2："),
+        row("Label4_5", K::Label, "整理券番号表示設定", {8, 116, 240, 16}).in("Frame3").into(Label4[5]),
+        row("Combo2", K::DropDown, "", {8, 134, 240, 22}).in("Frame3").into(Combo2)
+            .says("整理券番号の表示スタイル"),
+        row("Check2", K::CheckBox, "数字が1桁の番号は頭に0を付け足す", {8, 164, 240, 18}).in("Frame3").into(Check2),
 
-    // The right half: how the panel pictures are chosen.
-    Frame4 = frame(QStringLiteral("本体パネル"), page, 270, 14, 255, 236);
-    Option3[0] = option(QStringLiteral("内蔵しているパネルを自動で割り当てる"), Frame4, 8, 18, 240, 18);
-    Option3[1] = option(QStringLiteral("個別に設定する"), Frame4, 8, 38, 240, 18);
-    static const char* const pictures[] = {"バックライトOFF時の画像：", "ON1の画像：", "ON2の画像："};
-    static const int builtIn[] = {7, 3, 4}, user[] = {6, 2, 5};
-    for (int i = 0; i < 3; ++i) {
-        Frame6[i] = frame(QString::fromUtf8(pictures[i]), Frame4, 6, 60 + 58 * i, 243, 56);
-        Option3[builtIn[i]] = option(QStringLiteral("内蔵"), Frame6[i], 8, 16, 56, 18);
-        Option3[user[i]] = option(QStringLiteral("ユーザーパネル"), Frame6[i], 68, 16, 130, 18);
-        txtSelectPanel[i] = textBox(Frame6[i], 8, 34, 196, 20);
-        Command6[i] = button(QStringLiteral("..."), Frame6[i], 206, 34, 30, 20);
-    }
+        // The right half: how the panel pictures are chosen.
+        row("Frame4", K::Frame, "本体パネル", {270, 14, 255, 236}).in(Page).into(Frame4),
+        row("Option3_0", K::OptionButton, "内蔵しているパネルを自動で割り当てる", {8, 18, 240, 18}).in("Frame4")
+            .into(Option3[0]),
+        row("Option3_1", K::OptionButton, "個別に設定する", {8, 38, 240, 18}).in("Frame4").into(Option3[1]),
+        row("Frame6_0", K::Frame, "バックライトOFF時の画像：", {6, 60, 243, 56}).in("Frame4").into(Frame6[0]),
+        row("Option3_7", K::OptionButton, "内蔵", {8, 16, 56, 18}).in("Frame6_0").into(Option3[7]),
+        row("Option3_6", K::OptionButton, "ユーザーパネル", {68, 16, 130, 18}).in("Frame6_0").into(Option3[6]),
+        row("txtSelectPanel_0", K::TextBox, "", {8, 34, 196, 20}).in("Frame6_0").into(txtSelectPanel[0])
+            .says("バックライトOFF時の画像： のパネル画像"),
+        row("Command6_0", K::Button, "...", {206, 34, 30, 20}).in("Frame6_0").into(Command6[0])
+            .says("バックライトOFF時の画像： のパネル画像を選択"),
+        row("Frame6_1", K::Frame, "ON1の画像：", {6, 118, 243, 56}).in("Frame4").into(Frame6[1]),
+        row("Option3_3", K::OptionButton, "内蔵", {8, 16, 56, 18}).in("Frame6_1").into(Option3[3]),
+        row("Option3_2", K::OptionButton, "ユーザーパネル", {68, 16, 130, 18}).in("Frame6_1").into(Option3[2]),
+        row("txtSelectPanel_1", K::TextBox, "", {8, 34, 196, 20}).in("Frame6_1").into(txtSelectPanel[1])
+            .says("ON1の画像： のパネル画像"),
+        row("Command6_1", K::Button, "...", {206, 34, 30, 20}).in("Frame6_1").into(Command6[1])
+            .says("ON1の画像： のパネル画像を選択"),
+        row("Frame6_2", K::Frame, "ON2の画像：", {6, 176, 243, 56}).in("Frame4").into(Frame6[2]),
+        row("Option3_4", K::OptionButton, "内蔵", {8, 16, 56, 18}).in("Frame6_2").into(Option3[4]),
+        row("Option3_5", K::OptionButton, "ユーザーパネル", {68, 16, 130, 18}).in("Frame6_2").into(Option3[5]),
+        row("txtSelectPanel_2", K::TextBox, "", {8, 34, 196, 20}).in("Frame6_2").into(txtSelectPanel[2])
+            .says("ON2の画像： のパネル画像"),
+        row("Command6_2", K::Button, "...", {206, 34, 30, 20}).in("Frame6_2").into(Command6[2])
+            .says("ON2の画像： のパネル画像を選択"),
 
-    // The note across the bottom, over a yellow strip that marks its beginning.
-    Label12 = label(QString(), page, 8, 258, 330, 15);
-    platform::setBackColor(Label12, 0x0000FFFF);
-    Label5[1] = label(
-        QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、"
-                       "はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、"
-                       "余白部分はグレーになりますのでご注意ください。"),
-        page, 8, 258, 517, 70, true);
-    Label5[1]->setTransparent(true);
-    Label5[1]->raise();
+        // The note across the bottom, over the yellow strip that marks its
+        // beginning: the strip comes first, so the note lies over it.
+        row("Label12", K::Label, "", {8, 258, 330, 15}).in(Page).into(Label12).back(0x0000FFFF),
+        row("Label5_1", K::Label, "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、"
+                                  "はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、"
+                                  "余白部分はグレーになりますのでご注意ください。",
+            {8, 258, 517, 70}).in(Page).into(Label5[1]).with(Wrap | Transparent),
+    };
+    // clang-format on
+    buildControls(this, rows, measureLater());
 }
 
 void frmOption::buildDigitPage() {
