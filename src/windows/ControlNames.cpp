@@ -42,20 +42,6 @@ void nameControl(QWidget* w, const QString& objectName, const QString& purpose) 
 void nameOptionControls(frmOption& o) {
     nameControl(&o, QStringLiteral("frmOption"), QStringLiteral("オプション"));
 
-    nameControls(o.Frame5, QStringLiteral("Frame5"));
-    nameControls(o.digitCaptions, QStringLiteral("digitCaptions"));
-    nameControls(o.Command8, QStringLiteral("Command8"), [&o](int i) {
-        return QStringLiteral("数字の") + captionOf(o.digitCaptions[static_cast<size_t>(i)]);
-    });
-    nameControl(o.previewCaption, QStringLiteral("previewCaption"));
-    nameControl(o.M_Degit1, QStringLiteral("M_Degit1"), QStringLiteral("数字のプレビュー"));
-    nameControls(o.Check3, QStringLiteral("Check3"));
-    nameControls(o.Combo4, QStringLiteral("Combo4"), [&o](int i) {
-        return captionOf(o.Check3[static_cast<size_t>(i == 4 ? 3 : i)]) +
-               (i == 4 ? QStringLiteral("（列）") : QStringLiteral("（セル）"));
-    });
-    nameControl(o.Label7, QStringLiteral("Label7"));
-
     nameControl(o.Frame11, QStringLiteral("Frame11"));
     nameControl(o.Frame12, QStringLiteral("Frame12"));
     nameControls(o.nameCaptions, QStringLiteral("nameCaptions"));

@@ -299,63 +299,82 @@ void frmOption::buildPanelPage() {
 }
 
 void frmOption::buildDigitPage() {
-    QWidget* page = Frame1[2];
-    Frame5[0] =
-        frame(QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"),
-              page, 8, 16, 517, 68);
-    static const char* const captions[] = {"背景色：", "未発光時の文字色：", "発光時の文字色："};
-    static const int captionX[] = {10, 110, 272}, captionW[] = {48, 110, 98};
-    static const uint32_t defaults[] = {0x808080, 0x969696, 0x72D2F8};
-    for (int i = 0; i < 3; ++i) {
-        digitCaptions[i] = label(QString::fromUtf8(captions[i]), Frame5[0], captionX[i], 36, captionW[i], 16);
-        Command8[i] = colourButton(Frame5[0], captionX[i] + captionW[i], 33, defaults[i]);
-    }
-    previewCaption = label(QStringLiteral("プレビュー"), Frame5[0], 440, 16, 70, 16);
-    M_Degit1 = new elements::M_Degit(Frame5[0]);
-    {
-        elements::M_Degit::Stored s;
-        s.Keta = 3;
-        s.Value = elements::DegitValue(QStringLiteral("123"));
-        s.UserSet = false;
-        s.BackColor = defaults[0];
-        s.BaseForeColor = defaults[1];
-        s.DegitForeColor = defaults[2];
-        M_Degit1->loadStored(s);
-        M_Degit1->move(440, 34);
-    }
+    using K = ControlKind;
+    const char* const Page = "Frame1_2";
+    const char* const Cells = "Frame5_1";
+    // clang-format off
+    const ControlRow rows[] = {
+        row("Frame5_0", K::Frame, "デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）",
+            {8, 16, 517, 68}).in(Page).into(Frame5[0]),
+        row("digitCaptions_0", K::Label, "背景色：", {10, 36, 48, 16}).in("Frame5_0").into(digitCaptions[0]),
+        row("Command8_0", K::ColourButton, "", {58, 33, 40, 22}).in("Frame5_0").into(Command8[0])
+            .face(0x00808080).says("数字の背景色："),
+        row("digitCaptions_1", K::Label, "未発光時の文字色：", {110, 36, 110, 16}).in("Frame5_0")
+            .into(digitCaptions[1]),
+        row("Command8_1", K::ColourButton, "", {220, 33, 40, 22}).in("Frame5_0").into(Command8[1])
+            .face(0x00969696).says("数字の未発光時の文字色："),
+        row("digitCaptions_2", K::Label, "発光時の文字色：", {272, 36, 98, 16}).in("Frame5_0")
+            .into(digitCaptions[2]),
+        row("Command8_2", K::ColourButton, "", {370, 33, 40, 22}).in("Frame5_0").into(Command8[2])
+            .face(0x0072D2F8).says("数字の発光時の文字色："),
+        row("previewCaption", K::Label, "プレビュー", {440, 16, 70, 16}).in("Frame5_0").into(previewCaption),
+        row("M_Degit1", K::Digit, "", {440, 34}).in("Frame5_0").into(M_Degit1).says("数字のプレビュー"),
 
-    Frame5[1] = frame(QStringLiteral("情報用数字の設定"), page, 8, 92, 517, 234);
-    static const char* const rows[] = {
-        "停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。",
-        "整理券番号を、  　　　　　　コマ目に表示する。",
-        "系統番号を、  　　　　　　コマ目に表示する。",
-        "データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。",
+        // Four rows, each a check box whose caption is a sentence with the
+        // lists laid over its runs of blanks; they have no place of their own.
+        row("Frame5_1", K::Frame, "情報用数字の設定", {8, 92, 517, 234}).in(Page).into(Frame5[1]),
+        row("Check3_0", K::CheckBox, "停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。", {10, 22, 400, 22}).in(Cells).into(Check3[0]),
+        row("Combo4_0", K::NumberList, "").in(Cells).into(Combo4[0]).count(30)
+            .says("停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。（セル）"),
+        row("Check3_4", K::CheckBox, "0から数える", {412, 22, 96, 22}).in(Cells).into(Check3[4]),
+        row("Check3_1", K::CheckBox, "整理券番号を、  　　　　　　コマ目に表示する。", {10, 54, 400, 22}).in(Cells).into(Check3[1]),
+        row("Combo4_1", K::NumberList, "").in(Cells).into(Combo4[1]).count(30)
+            .says("整理券番号を、  　　　　　　コマ目に表示する。（セル）"),
+        row("Check3_2", K::CheckBox, "系統番号を、  　　　　　　コマ目に表示する。", {10, 86, 400, 22}).in(Cells).into(Check3[2]),
+        row("Combo4_2", K::NumberList, "").in(Cells).into(Combo4[2]).count(30)
+            .says("系統番号を、  　　　　　　コマ目に表示する。（セル）"),
+        row("Check3_3", K::CheckBox, "データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。", {10, 118, 400, 22}).in(Cells).into(Check3[3]),
+        row("Combo4_4", K::NumberList, "").in(Cells).into(Combo4[4]).count(150)
+            .says("データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。（列）"),
+        row("Combo4_3", K::NumberList, "").in(Cells).into(Combo4[3]).count(30)
+            .says("データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。（セル）"),
+        row("Label7", K::Label, "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
+                                "また、これら情報用数字は運賃の表示よりも優先されます。",
+            {10, 156, 497, 60}).in(Cells).into(Label7).with(Wrap),
     };
+    // clang-format on
+    buildControls(this, rows, measureLater());
+
+    // The preview shows "123" in the colours of the three buttons.
+    elements::M_Degit::Stored s;
+    s.Keta = 3;
+    s.Value = elements::DegitValue(QStringLiteral("123"));
+    s.UserSet = false;
+    s.BackColor = colourOf(Command8[0]);
+    s.BaseForeColor = colourOf(Command8[1]);
+    s.DegitForeColor = colourOf(Command8[2]);
+    M_Degit1->loadStored(s);
+
+    // What measures text waits for the first show: each row's box as wide as
+    // its caption, and then each list over its run of blanks: the cell of
+    // rows 1 to 3, the column and then the cell of row 4.
     for (int i = 0; i < 4; ++i) {
-        const QString caption = QString::fromUtf8(rows[i]);
-        CheckBox* c = Check3[i] = check(caption, Frame5[1], 10, 22 + 32 * i, 400, 22);
-        whenCaptionsAreLaidOut(c, [c, caption] {
-            c->resize(captionLeft(c) + QFontMetrics(c->font()).horizontalAdvance(caption) + 6, 22);
+        CheckBox* c = Check3[static_cast<size_t>(i)];
+        whenCaptionsAreLaidOut(c, [c] {
+            c->resize(captionLeft(c) + QFontMetrics(c->font()).horizontalAdvance(c->button()->text()) + 6,
+                      22);
         });
     }
-    Check3[4] = check(QStringLiteral("0から数える"), Frame5[1], 412, 22, 96, 22);
-    for (int i = 0; i < 5; ++i)
-        Combo4[i] = numberList(i == 4 ? 150 : 30, Frame5[1]);
-    // Each list over its run of blanks: the cell of rows 1 to 3, the column and
-    // then the cell of row 4.
     static const struct {
         int list, row, run;
     } over[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {4, 3, 0}, {3, 3, 1}};
     for (const auto& o : over) {
-        CheckBox* row = Check3[o.row];
+        CheckBox* row = Check3[static_cast<size_t>(o.row)];
         whenCaptionsAreLaidOut(row, [this, o, row] {
-            overBlanks(Combo4[o.list], row, captionLeft(row), row->button()->text(), o.run);
+            overBlanks(Combo4[static_cast<size_t>(o.list)], row, captionLeft(row), row->button()->text(),
+                       o.run);
         });
     }
-    Label7 = label(
-        QStringLiteral("デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。"
-                       "また、これら情報用数字は運賃の表示よりも優先されます。"),
-        Frame5[1], 10, 156, 497, 60, true);
 }
 
 void frmOption::buildStopNamePage() {
