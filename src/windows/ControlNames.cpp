@@ -42,19 +42,6 @@ void nameControl(QWidget* w, const QString& objectName, const QString& purpose) 
 void nameOptionControls(frmOption& o) {
     nameControl(&o, QStringLiteral("frmOption"), QStringLiteral("オプション"));
 
-    nameControl(o.Frame11, QStringLiteral("Frame11"));
-    nameControl(o.Frame12, QStringLiteral("Frame12"));
-    nameControls(o.nameCaptions, QStringLiteral("nameCaptions"));
-    nameControls(o.Command9, QStringLiteral("Command9"), [&o](int i) {
-        static constexpr size_t caption[] = {0, 1, 4};
-        return captionOf(o.nameCaptions[caption[i]]);
-    });
-    nameControl(o.Combo3, QStringLiteral("Combo3"), QStringLiteral("停名のフォントオプション"));
-    nameControl(o.Check4, QStringLiteral("Check4"));
-    nameControl(o.Combo6, QStringLiteral("Combo6"), QStringLiteral("「次は」表示オプション"));
-    nameControl(o.Combo5, QStringLiteral("Combo5"), QStringLiteral("「次は」のフォントオプション"));
-    nameControl(o.Check5, QStringLiteral("Check5"));
-
     nameControls(o.Label1, QStringLiteral("Label1"));
     nameControls(o.txtSelectSound, QStringLiteral("txtSelectSound"),
                  [](int i) { return QStringLiteral("サウンド %1").arg(i); });

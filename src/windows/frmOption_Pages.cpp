@@ -43,20 +43,6 @@ CommandButton* button(const QString& caption, QWidget* parent, int x, int y, int
     return b;
 }
 
-// A colour button shows its colour and no text.
-CommandButton* colourButton(QWidget* parent, int x, int y, uint32_t colour) {
-    CommandButton* b = button(QString(), parent, x, y, 40, 22);
-    b->setFaceColor(colour);
-    b->setSwatch(true);
-    return b;
-}
-
-DropDownList* list(QWidget* parent, int x, int y, int w, int h) {
-    auto* l = new DropDownList(parent);
-    place(l, x, y, w, h);
-    return l;
-}
-
 DropDownList* numberList(int n, QWidget* parent) {
     auto* l = new DropDownList(parent);
     QStringList numbers;
@@ -64,13 +50,6 @@ DropDownList* numberList(int n, QWidget* parent) {
     for (int i = 1; i <= n; ++i)
         numbers << QString::number(i);
     l->addItems(numbers);
-    return l;
-}
-
-DropDownList* textList(const QStringList& items, QWidget* parent, int x, int y, int w, int h) {
-    DropDownList* l = list(parent, x, y, w, h);
-    l->addItems(items);
-    l->setListIndex(-1);
     return l;
 }
 
@@ -378,33 +357,44 @@ void frmOption::buildDigitPage() {
 }
 
 void frmOption::buildStopNamePage() {
-    QWidget* page = Frame1[3];
-    Frame11 = frame(QStringLiteral("停名部分の設定"), page, 8, 16, 517, 128);
-    nameCaptions[0] = label(QStringLiteral("背景色："), Frame11, 12, 28, 50, 16);
-    Command9[0] = colourButton(Frame11, 62, 25, 0x808080);
-    nameCaptions[1] = label(QStringLiteral("文字色："), Frame11, 124, 28, 50, 16);
-    Command9[1] = colourButton(Frame11, 174, 25, 0x00FFFF);
-    nameCaptions[2] = label(QStringLiteral("フォントオプション："), Frame11, 12, 62, 150, 16);
-    Combo3 = textList({QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
-                       QStringLiteral("漢字はゴシック、それ以外は明朝"),
-                       QStringLiteral("漢字は明朝、それ以外はゴシック"),
-                       QStringLiteral("英数字はゴシック、それ以外は明朝")},
-                      Frame11, 162, 59, 260, 22);
-    Check4 = check(QStringLiteral("太字（表示の不具合はサポート対象外）"), Frame11, 12, 96, 320, 18);
+    using K = ControlKind;
+    const char* const Page = "Frame1_3";
+    // clang-format off
+    const ControlRow rows[] = {
+        row("Frame11", K::Frame, "停名部分の設定", {8, 16, 517, 128}).in(Page).into(Frame11),
+        row("nameCaptions_0", K::Label, "背景色：", {12, 28, 50, 16}).in("Frame11").into(nameCaptions[0]),
+        row("Command9_0", K::ColourButton, "", {62, 25, 40, 22}).in("Frame11").into(Command9[0])
+            .face(0x00808080).says("背景色："),
+        row("nameCaptions_1", K::Label, "文字色：", {124, 28, 50, 16}).in("Frame11").into(nameCaptions[1]),
+        row("Command9_1", K::ColourButton, "", {174, 25, 40, 22}).in("Frame11").into(Command9[1])
+            .face(0x0000FFFF).says("文字色："),
+        row("nameCaptions_2", K::Label, "フォントオプション：", {12, 62, 150, 16}).in("Frame11")
+            .into(nameCaptions[2]),
+        row("Combo3", K::DropDown, "ゴシック体\n明朝体\n漢字はゴシック、それ以外は明朝\n漢字は明朝、それ以外はゴシック\n"
+                                   "英数字はゴシック、それ以外は明朝",
+            {162, 59, 260, 22}).in("Frame11").into(Combo3).says("停名のフォントオプション"),
+        row("Check4", K::CheckBox, "太字（表示の不具合はサポート対象外）", {12, 96, 320, 18}).in("Frame11")
+            .into(Check4),
 
-    Frame12 = frame(QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"), page, 8,
-                    154, 517, 170);
-    nameCaptions[3] = label(QStringLiteral("「次は」表示オプション："), Frame12, 12, 30, 150, 16);
-    Combo6 = textList({QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
-                       QStringLiteral("「次は」を表示（同じ大きさ）")},
-                      Frame12, 162, 27, 260, 22);
-    nameCaptions[4] = label(QStringLiteral("「次は」の文字色："), Frame12, 12, 64, 150, 16);
-    Command9[2] = colourButton(Frame12, 162, 61, 0x00FFFF);
-    nameCaptions[5] = label(QStringLiteral("フォントオプション："), Frame12, 12, 98, 150, 16);
-    Combo5 = textList({QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
-                       QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")},
-                      Frame12, 162, 95, 260, 22);
-    Check5 = check(QStringLiteral("太字（表示の不具合はサポート対象外）"), Frame12, 12, 132, 320, 18);
+        row("Frame12", K::Frame, "「次は」の表示設定(データの最初は「次は」は表示されません)", {8, 154, 517, 170})
+            .in(Page).into(Frame12),
+        row("nameCaptions_3", K::Label, "「次は」表示オプション：", {12, 30, 150, 16}).in("Frame12")
+            .into(nameCaptions[3]),
+        row("Combo6", K::DropDown, "「次は」表示なし\n「次は」を表示（「は」が小さい）\n「次は」を表示（同じ大きさ）",
+            {162, 27, 260, 22}).in("Frame12").into(Combo6).says("「次は」表示オプション"),
+        row("nameCaptions_4", K::Label, "「次は」の文字色：", {12, 64, 150, 16}).in("Frame12")
+            .into(nameCaptions[4]),
+        row("Command9_2", K::ColourButton, "", {162, 61, 40, 22}).in("Frame12").into(Command9[2])
+            .face(0x0000FFFF).says("「次は」の文字色："),
+        row("nameCaptions_5", K::Label, "フォントオプション：", {12, 98, 150, 16}).in("Frame12")
+            .into(nameCaptions[5]),
+        row("Combo5", K::DropDown, "すべてゴシック体\n「は」だけ明朝体\nすべて明朝体\n「は」だけゴシック体",
+            {162, 95, 260, 22}).in("Frame12").into(Combo5).says("「次は」のフォントオプション"),
+        row("Check5", K::CheckBox, "太字（表示の不具合はサポート対象外）", {12, 132, 320, 18}).in("Frame12")
+            .into(Check5),
+    };
+    // clang-format on
+    buildControls(this, rows, measureLater());
 }
 
 void frmOption::buildSoundPage() {
