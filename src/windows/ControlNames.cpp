@@ -42,21 +42,6 @@ void nameControl(QWidget* w, const QString& objectName, const QString& purpose) 
 void nameOptionControls(frmOption& o) {
     nameControl(&o, QStringLiteral("frmOption"), QStringLiteral("オプション"));
 
-    nameControls(o.Label1, QStringLiteral("Label1"));
-    nameControls(o.txtSelectSound, QStringLiteral("txtSelectSound"),
-                 [](int i) { return QStringLiteral("サウンド %1").arg(i); });
-    nameControls(o.cmdSelectSound, QStringLiteral("cmdSelectSound"),
-                 [](int i) { return QStringLiteral("サウンド %1 を選択").arg(i); });
-    nameControls(o.Option5, QStringLiteral("Option5"));
-    nameControls(o.Frame2, QStringLiteral("Frame2"),
-                 [&o](int i) { return captionOf(o.Option5[static_cast<size_t>(i)]); });
-    nameControl(o.Frame8, QStringLiteral("Frame8"));
-    nameControl(o.Frame9, QStringLiteral("Frame9"));
-    nameControls(o.Option2, QStringLiteral("Option2"));
-    nameControls(o.Option6, QStringLiteral("Option6"));
-    nameControls(o.Option7, QStringLiteral("Option7"));
-    nameControl(o.Combo1, QStringLiteral("Combo1"), QStringLiteral("サウンドを決める列"));
-
     nameControl(o.chkUseSeiriPrev, QStringLiteral("chkUseSeiriPrev"));
     nameControl(o.Frame10, QStringLiteral("Frame10"));
     nameControl(o.Label2, QStringLiteral("Label2"));

@@ -43,16 +43,6 @@ CommandButton* button(const QString& caption, QWidget* parent, int x, int y, int
     return b;
 }
 
-DropDownList* numberList(int n, QWidget* parent) {
-    auto* l = new DropDownList(parent);
-    QStringList numbers;
-    numbers.reserve(n);
-    for (int i = 1; i <= n; ++i)
-        numbers << QString::number(i);
-    l->addItems(numbers);
-    return l;
-}
-
 // Runs work that measures text when the dialog the widget is on lays out its
 // captions (at its first show), or now when the widget is on no such dialog.
 void whenCaptionsAreLaidOut(QWidget* w, std::function<void()> work) {
@@ -82,43 +72,6 @@ OptionButton* option(const QString& caption, QWidget* parent, int x, int y, int 
     auto* o = new OptionButton(QString(), OptionButton::Look::Round, parent);
     place(o, x, y, w, h);
     return withCaption(o, caption, wrap, w);
-}
-
-// A toggle button whose caption is broken into lines that fit it. Full-width
-// blanks in a caption mark where its lines break.
-OptionButton* toggle(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
-    // The button that is down must be told from the others at a glance.
-    auto* o = new OptionButton(QString(), OptionButton::Look::PageButton, parent);
-    place(o, x, y, w, h);
-    const QStringList parts = caption.split(QChar(0x3000), Qt::SkipEmptyParts);
-    o->button()->setText(parts.join(QLatin1Char('\n')));
-    whenCaptionsAreLaidOut(o, [o, parts, w] {
-        // The pieces between the blanks are words: the type gets a little
-        // smaller (never below 7 points) rather than break one in two.
-        QFont font = o->button()->font();
-        auto widest = [&parts](const QFont& f) {
-            const QFontMetrics m(f);
-            int most = 0;
-            for (const QString& part : parts)
-                most = std::max(most, m.horizontalAdvance(part));
-            return most;
-        };
-        // The dialog's type may be given in points or in pixels.
-        while (widest(font) > w - 8) {
-            if (font.pointSizeF() > 7.0)
-                font.setPointSizeF(font.pointSizeF() - 0.5);
-            else if (font.pixelSize() > 9)
-                font.setPixelSize(font.pixelSize() - 1);
-            else
-                break;
-        }
-        if (font != o->button()->font()) o->button()->setFont(font);
-        QStringList lines;
-        for (const QString& part : parts)
-            lines << wrapped(part, font, w - 8);
-        o->button()->setText(lines.join(QLatin1Char('\n')));
-    });
-    return o;
 }
 
 // The pixel span (from the caption's first character) of the n-th run of
@@ -398,82 +351,101 @@ void frmOption::buildStopNamePage() {
 }
 
 void frmOption::buildSoundPage() {
-    QWidget* page = Frame1[4];
-    const QString dots = QStringLiteral("...");
-    static const char* const top[] = {"系統設定時のサウンド：", "リセット時のサウンド："};
-    for (int i = 0; i < 2; ++i) {
-        const int y = 20 + 22 * i;
-        Label1[i] = label(QString::fromUtf8(top[i]), page, 12, y, 136, 20);
-        txtSelectSound[i] = textBox(page, 150, y, 330, 20);
-        cmdSelectSound[i] = button(dots, page, 482, y, 35, 20);
-    }
-    Option5[1] = toggle(QStringLiteral("送り・戻し時のサウンド..."), page, 12, 65, 170, 22);
-    Option5[0] = toggle(QStringLiteral("放送前のサウンド..."), page, 184, 65, 170, 22);
+    using K = ControlKind;
+    const char* const Page = "Frame1_4";
+    const char* const Step = "Frame2_1";
+    const char* const Announce = "Frame2_0";
+    // clang-format off
+    const ControlRow rows[] = {
+        row("Label1_0", K::Label, "系統設定時のサウンド：", {12, 20, 136, 20}).in(Page).into(Label1[0]),
+        row("txtSelectSound_0", K::TextBox, "", {150, 20, 330, 20}).in(Page).into(txtSelectSound[0])
+            .says("サウンド 0"),
+        row("cmdSelectSound_0", K::Button, "...", {482, 20, 35, 20}).in(Page).into(cmdSelectSound[0])
+            .says("サウンド 0 を選択"),
+        row("Label1_1", K::Label, "リセット時のサウンド：", {12, 42, 136, 20}).in(Page).into(Label1[1]),
+        row("txtSelectSound_1", K::TextBox, "", {150, 42, 330, 20}).in(Page).into(txtSelectSound[1])
+            .says("サウンド 1"),
+        row("cmdSelectSound_1", K::Button, "...", {482, 42, 35, 20}).in(Page).into(cmdSelectSound[1])
+            .says("サウンド 1 を選択"),
+        // The two sub-pages' toggles, and the sub-pages on top of each other.
+        row("Option5_1", K::PageButton, "送り・戻し時のサウンド...", {12, 65, 170, 22}).in(Page).into(Option5[1]),
+        row("Option5_0", K::PageButton, "放送前のサウンド...", {184, 65, 170, 22}).in(Page).into(Option5[0]),
 
-    Frame2[1] = frame(QStringLiteral("送り・戻し時のサウンド"), page, 8, 89, 517, 205);
-    Frame2[0] = frame(
-        QStringLiteral("放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
-        page, 8, 89, 517, 205);
-    struct SubPage {
-        Frame* frame;
-        Frame** method;
-        std::array<OptionButton*, 2>& sync;
-        const char* syncCaptions[2];
-        int always, byData;
-        const char* byDataCaption;
-        int alwaysSound, firstSound, firstLabel;
-    };
-    SubPage subPages[] = {
-        {Frame2[1],
-         &Frame8,
-         Option6,
-         {"同期再生(サウンドが完全に再生された後で運賃切り替え)",
-          "非同期再生(サウンドを再生しながら運賃切り替え)"},
-         0,
-         1,
-         "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
-         "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）",
-         7,
-         8,
-         3},
-        {Frame2[0],
-         &Frame9,
-         Option7,
-         {"同期再生(サウンドが完全に再生された後で放送開始)", "非同期再生(サウンドを再生しながら放送開始)"},
-         2,
-         3,
-         "放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
-         "（フラグの内容が1～3以外の場合はサウンドは鳴りません）",
-         3,
-         4,
-         9},
-    };
-    for (SubPage& s : subPages) {
-        *s.method = frame(QStringLiteral("再生方法"), s.frame, 8, 16, 501, 54);
-        for (int i = 0; i < 2; ++i)
-            s.sync[i] = option(QString::fromUtf8(s.syncCaptions[i]), *s.method, 10, 16 + 17 * i, 485, 17);
-        Option2[s.always] = option(QStringLiteral("常に右記のサウンドを鳴らす"), s.frame, 10, 74, 196, 20);
-        txtSelectSound[s.alwaysSound] = textBox(s.frame, 208, 74, 260, 20);
-        cmdSelectSound[s.alwaysSound] = button(dots, s.frame, 470, 74, 35, 20);
-        Option2[s.byData] = option(QString::fromUtf8(s.byDataCaption), s.frame, 10, 96, 495, 32, true);
-        for (int k = 0; k < 3; ++k) {
-            const int y = 132 + 23 * k;
-            Label1[s.firstLabel + k] =
-                label(QStringLiteral("「%1」の場合").arg(k + 1), s.frame, 252, y, 64, 20);
-            txtSelectSound[s.firstSound + k] = textBox(s.frame, 316, y, 152, 20);
-            cmdSelectSound[s.firstSound + k] = button(dots, s.frame, 470, y, 35, 20);
-        }
-    }
-    // The deciding column, read as a sentence with the list in its blanks.
-    const QString sentence = QStringLiteral("運賃データの　　　　　列目のデータが、");
-    Label1[2] = label(sentence, Frame2[1], 12, 132, 238, 20);
-    Combo1 = numberList(150, Frame2[1]);
-    overBlanks(Combo1, Label1[2], 0, sentence, 0);
+        row("Frame2_1", K::Frame, "送り・戻し時のサウンド", {8, 89, 517, 205}).in(Page).into(Frame2[1])
+            .says("送り・戻し時のサウンド..."),
+        row("Frame8", K::Frame, "再生方法", {8, 16, 501, 54}).in(Step).into(Frame8),
+        row("Option6_0", K::OptionButton, "同期再生(サウンドが完全に再生された後で運賃切り替え)", {10, 16, 485, 17})
+            .in("Frame8").into(Option6[0]),
+        row("Option6_1", K::OptionButton, "非同期再生(サウンドを再生しながら運賃切り替え)", {10, 33, 485, 17})
+            .in("Frame8").into(Option6[1]),
+        row("Option2_0", K::OptionButton, "常に右記のサウンドを鳴らす", {10, 74, 196, 20}).in(Step).into(Option2[0]),
+        row("txtSelectSound_7", K::TextBox, "", {208, 74, 260, 20}).in(Step).into(txtSelectSound[7])
+            .says("サウンド 7"),
+        row("cmdSelectSound_7", K::Button, "...", {470, 74, 35, 20}).in(Step).into(cmdSelectSound[7])
+            .says("サウンド 7 を選択"),
+        row("Option2_1", K::OptionButton, "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
+                                          "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）",
+            {10, 96, 495, 32}).in(Step).into(Option2[1]).with(Wrap),
+        // The deciding column, read as a sentence with the list in its blanks.
+        row("Label1_2", K::Label, "運賃データの　　　　　列目のデータが、", {12, 132, 238, 20}).in(Step)
+            .into(Label1[2]),
+        row("Combo1", K::NumberList, "").in(Step).into(Combo1).count(150).says("サウンドを決める列"),
+        row("Label1_3", K::Label, "「1」の場合", {252, 132, 64, 20}).in(Step).into(Label1[3]),
+        row("txtSelectSound_8", K::TextBox, "", {316, 132, 152, 20}).in(Step).into(txtSelectSound[8])
+            .says("サウンド 8"),
+        row("cmdSelectSound_8", K::Button, "...", {470, 132, 35, 20}).in(Step).into(cmdSelectSound[8])
+            .says("サウンド 8 を選択"),
+        row("Label1_4", K::Label, "「2」の場合", {252, 155, 64, 20}).in(Step).into(Label1[4]),
+        row("txtSelectSound_9", K::TextBox, "", {316, 155, 152, 20}).in(Step).into(txtSelectSound[9])
+            .says("サウンド 9"),
+        row("cmdSelectSound_9", K::Button, "...", {470, 155, 35, 20}).in(Step).into(cmdSelectSound[9])
+            .says("サウンド 9 を選択"),
+        row("Label1_5", K::Label, "「3」の場合", {252, 178, 64, 20}).in(Step).into(Label1[5]),
+        row("txtSelectSound_10", K::TextBox, "", {316, 178, 152, 20}).in(Step).into(txtSelectSound[10])
+            .says("サウンド 10"),
+        row("cmdSelectSound_10", K::Button, "...", {470, 178, 35, 20}).in(Step).into(cmdSelectSound[10])
+            .says("サウンド 10 を選択"),
 
-    Label1[7] =
-        label(QStringLiteral("「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、"
-                             "あらかじめご了承ください。"),
-              page, 12, 297, 509, 32, true);
+        row("Frame2_0", K::Frame, "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。",
+            {8, 89, 517, 205}).in(Page).into(Frame2[0]).says("放送前のサウンド..."),
+        row("Frame9", K::Frame, "再生方法", {8, 16, 501, 54}).in(Announce).into(Frame9),
+        row("Option7_0", K::OptionButton, "同期再生(サウンドが完全に再生された後で放送開始)", {10, 16, 485, 17})
+            .in("Frame9").into(Option7[0]),
+        row("Option7_1", K::OptionButton, "非同期再生(サウンドを再生しながら放送開始)", {10, 33, 485, 17})
+            .in("Frame9").into(Option7[1]),
+        row("Option2_2", K::OptionButton, "常に右記のサウンドを鳴らす", {10, 74, 196, 20}).in(Announce)
+            .into(Option2[2]),
+        row("txtSelectSound_3", K::TextBox, "", {208, 74, 260, 20}).in(Announce).into(txtSelectSound[3])
+            .says("サウンド 3"),
+        row("cmdSelectSound_3", K::Button, "...", {470, 74, 35, 20}).in(Announce).into(cmdSelectSound[3])
+            .says("サウンド 3 を選択"),
+        row("Option2_3", K::OptionButton, "放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
+                                          "（フラグの内容が1～3以外の場合はサウンドは鳴りません）",
+            {10, 96, 495, 32}).in(Announce).into(Option2[3]).with(Wrap),
+        row("Label1_9", K::Label, "「1」の場合", {252, 132, 64, 20}).in(Announce).into(Label1[9]),
+        row("txtSelectSound_4", K::TextBox, "", {316, 132, 152, 20}).in(Announce).into(txtSelectSound[4])
+            .says("サウンド 4"),
+        row("cmdSelectSound_4", K::Button, "...", {470, 132, 35, 20}).in(Announce).into(cmdSelectSound[4])
+            .says("サウンド 4 を選択"),
+        row("Label1_10", K::Label, "「2」の場合", {252, 155, 64, 20}).in(Announce).into(Label1[10]),
+        row("txtSelectSound_5", K::TextBox, "", {316, 155, 152, 20}).in(Announce).into(txtSelectSound[5])
+            .says("サウンド 5"),
+        row("cmdSelectSound_5", K::Button, "...", {470, 155, 35, 20}).in(Announce).into(cmdSelectSound[5])
+            .says("サウンド 5 を選択"),
+        row("Label1_11", K::Label, "「3」の場合", {252, 178, 64, 20}).in(Announce).into(Label1[11]),
+        row("txtSelectSound_6", K::TextBox, "", {316, 178, 152, 20}).in(Announce).into(txtSelectSound[6])
+            .says("サウンド 6"),
+        row("cmdSelectSound_6", K::Button, "...", {470, 178, 35, 20}).in(Announce).into(cmdSelectSound[6])
+            .says("サウンド 6 を選択"),
+
+        row("Label1_7", K::Label, "「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、"
+                                  "あらかじめご了承ください。",
+            {12, 297, 509, 32}).in(Page).into(Label1[7]).with(Wrap),
+    };
+    // clang-format on
+    buildControls(this, rows, measureLater());
+    // The list's place is measured from the sentence's blanks.
+    overBlanks(Combo1, Label1[2], 0, Label1[2]->text(), 0);
 }
 
 void frmOption::buildPreviewPage() {
