@@ -2,8 +2,6 @@
 
 #include "windows/DigitList.h"
 #include "windows/Form1.h"
-#include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -37,26 +35,6 @@ void nameControl(QWidget* w, const QString& objectName, const QString& purpose) 
         b->button()->setObjectName(objectName + QStringLiteral("_button"));
         b->button()->setAccessibleName(w->accessibleName());
     }
-}
-
-void nameOptionControls(frmOption& o) {
-    nameControl(&o, QStringLiteral("frmOption"), QStringLiteral("オプション"));
-
-    nameControl(o.chkUseSeiriPrev, QStringLiteral("chkUseSeiriPrev"));
-    nameControl(o.Frame10, QStringLiteral("Frame10"));
-    nameControl(o.Label2, QStringLiteral("Label2"));
-    nameControl(o.txtSeiriPlgDir, QStringLiteral("txtSeiriPlgDir"), QStringLiteral("整理券プラグイン"));
-    nameControl(o.Command1, QStringLiteral("Command1"), QStringLiteral("プラグインの選択"));
-    nameControl(o.Command11, QStringLiteral("Command11"), QStringLiteral("プラグインの指定を解除"));
-    nameControl(o.Label11, QStringLiteral("Label11"));
-    nameControl(o.List1, QStringLiteral("List1"), QStringLiteral("プラグインの機能"));
-    nameControl(o.Label13, QStringLiteral("Label13"));
-    nameControl(o.txtPlginComment, QStringLiteral("txtPlginComment"), QStringLiteral("プラグインの説明"));
-    nameControl(o.Frame7, QStringLiteral("Frame7"));
-    nameControls(o.Option4, QStringLiteral("Option4"));
-    nameControl(o.Label14, QStringLiteral("Label14"));
-    nameControl(o.Label10, QStringLiteral("Label10"), QStringLiteral("固定する日付"));
-    nameControl(o.Command7, QStringLiteral("Command7"), QStringLiteral("日付の選択"));
 }
 
 void namePanelControls(Form1& f) {

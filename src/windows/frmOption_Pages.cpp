@@ -1,14 +1,13 @@
-// The options dialog's six pages: every control at its place with its caption.
-// Positions are pixels inside the enclosing frame.
+// The options dialog's page column and six pages: one table of controls a
+// page (ControlTable.h), in the order the page's design lists them, with
+// positions in pixels inside the enclosing frame. Beside each table stays
+// only what measures text (controls fitted to their captions, lists laid
+// into a caption's blanks) and the preview digit's state.
 #include "windows/frmOption.h"
 
 #include "windows/ControlTable.h"
 
 #include <QFontMetrics>
-#include <QPainter>
-#include <QRadioButton>
-#include <QStyleOptionButton>
-#include <QTextLayout>
 #include <functional>
 
 namespace windows {
@@ -17,32 +16,6 @@ using platform::place;
 
 namespace {
 
-Frame* frame(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
-    auto* f = new Frame(caption, parent);
-    place(f, x, y, w, h);
-    return f;
-}
-
-Label* label(const QString& caption, QWidget* parent, int x, int y, int w, int h, bool wrap = false) {
-    auto* l = new Label(caption, parent);
-    l->setWordWrap(wrap);
-    l->setAlignment(Qt::AlignLeft | (wrap ? Qt::AlignTop : Qt::AlignVCenter));
-    place(l, x, y, w, h);
-    return l;
-}
-
-TextBox* textBox(QWidget* parent, int x, int y, int w, int h) {
-    auto* t = new TextBox(parent);
-    place(t, x, y, w, h);
-    return t;
-}
-
-CommandButton* button(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
-    auto* b = new CommandButton(caption, parent);
-    place(b, x, y, w, h);
-    return b;
-}
-
 // Runs work that measures text when the dialog the widget is on lays out its
 // captions (at its first show), or now when the widget is on no such dialog.
 void whenCaptionsAreLaidOut(QWidget* w, std::function<void()> work) {
@@ -50,28 +23,6 @@ void whenCaptionsAreLaidOut(QWidget* w, std::function<void()> work) {
         dialog->deferCaptionLayout(std::move(work));
     else
         work();
-}
-
-template <class Control> Control* withCaption(Control* c, const QString& caption, bool wrap, int width) {
-    c->button()->setText(caption);
-    if (wrap)
-        whenCaptionsAreLaidOut(c, [c, caption, width] {
-            c->button()->setText(wrapped(caption, c->font(), width - captionLeft(c) - 2));
-        });
-    return c;
-}
-
-CheckBox* check(const QString& caption, QWidget* parent, int x, int y, int w, int h) {
-    auto* c = new CheckBox(caption, CheckBox::Look::Box, parent);
-    place(c, x, y, w, h);
-    return c;
-}
-
-// An option button; a long caption is broken into lines that fit its width.
-OptionButton* option(const QString& caption, QWidget* parent, int x, int y, int w, int h, bool wrap = false) {
-    auto* o = new OptionButton(QString(), OptionButton::Look::Round, parent);
-    place(o, x, y, w, h);
-    return withCaption(o, caption, wrap, w);
 }
 
 // The pixel span (from the caption's first character) of the n-th run of
@@ -449,41 +400,42 @@ void frmOption::buildSoundPage() {
 }
 
 void frmOption::buildPreviewPage() {
-    QWidget* page = Frame1[5];
-    chkUseSeiriPrev = check(QStringLiteral("整理券プレビュー機能を使用する"), page, 22, 15, 214, 19);
-
-    Frame10 = frame(QStringLiteral("整理券プラグイン設定"), page, 10, 36, 516, 176);
-    Label2 = label(
-        QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
-        Frame10, 14, 16, 490, 15);
-    txtSeiriPlgDir = textBox(Frame10, 15, 31, 415, 20);
-    Command1 = button(QStringLiteral("..."), Frame10, 431, 31, 35, 20);
-    // The clear button shows a cross.
-    Command11 = button(QStringLiteral("✕"), Frame10, 469, 31, 35, 20);
-    Label11 = label(QStringLiteral("上記プラグインのプロパティ："), Frame10, 13, 53, 182, 15);
-    List1 = new ListBox(Frame10);
-    place(List1, 6, 68, 301, 100);
-    Label13 = label(QStringLiteral("上記プラグインの特記事項："), Frame10, 311, 52, 188, 15);
-    txtPlginComment = new platform::NoteBox(Frame10);
-    platform::setBackColor(txtPlginComment, 0x00C0C0C0);
-    place(txtPlginComment, 311, 67, 197, 101);
-
-    Frame7 = frame(QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
-                   page, 10, 219, 516, 109);
-    Option4[0] = option(QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
-                        Frame7, 16, 16, 390, 17);
-    Option4[1] = option(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), Frame7, 16,
-                        36, 377, 17);
-    Label14 = label(
-        QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の"
-                       "日付変更を行いません。"),
-        Frame7, 36, 54, 463, 28, true);
-    Label14->setTransparent(true);
-    Option4[2] = option(QStringLiteral("右記の日付に固定"), Frame7, 16, 85, 133, 17);
-    Label10 = label(QString(), Frame7, 149, 84, 89, 19);
-    Label10->setBorder(true);
-    Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Command7 = button(QStringLiteral("日付選択..."), Frame7, 242, 83, 78, 21);
+    using K = ControlKind;
+    const char* const Page = "Frame1_5";
+    // clang-format off
+    const ControlRow rows[] = {
+        row("chkUseSeiriPrev", K::CheckBox, "整理券プレビュー機能を使用する", {22, 15, 214, 19}).in(Page)
+            .into(chkUseSeiriPrev),
+        row("Frame10", K::Frame, "整理券プラグイン設定", {10, 36, 516, 176}).in(Page).into(Frame10),
+        row("Label2", K::Label, "整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）：",
+            {14, 16, 490, 15}).in("Frame10").into(Label2),
+        row("txtSeiriPlgDir", K::TextBox, "", {15, 31, 415, 20}).in("Frame10").into(txtSeiriPlgDir)
+            .says("整理券プラグイン"),
+        row("Command1", K::Button, "...", {431, 31, 35, 20}).in("Frame10").into(Command1).says("プラグインの選択"),
+        // The clear button shows a cross.
+        row("Command11", K::Button, "✕", {469, 31, 35, 20}).in("Frame10").into(Command11)
+            .says("プラグインの指定を解除"),
+        row("Label11", K::Label, "上記プラグインのプロパティ：", {13, 53, 182, 15}).in("Frame10").into(Label11),
+        row("List1", K::ListBox, "", {6, 68, 301, 100}).in("Frame10").into(List1).says("プラグインの機能"),
+        row("Label13", K::Label, "上記プラグインの特記事項：", {311, 52, 188, 15}).in("Frame10").into(Label13),
+        row("txtPlginComment", K::NoteBox, "", {311, 67, 197, 101}).in("Frame10").into(txtPlginComment)
+            .back(0x00C0C0C0).says("プラグインの説明"),
+        row("Frame7", K::Frame, "日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）",
+            {10, 219, 516, 109}).in(Page).into(Frame7),
+        row("Option4_0", K::OptionButton, "システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）",
+            {16, 16, 390, 17}).in("Frame7").into(Option4[0]),
+        row("Option4_1", K::OptionButton, "システムの日付を使用（系統設定した時点の日付を保持）", {16, 36, 377, 17})
+            .in("Frame7").into(Option4[1]),
+        row("Label14", K::Label, "系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の"
+                                 "日付変更を行いません。",
+            {36, 54, 463, 28}).in("Frame7").into(Label14).with(Wrap | Transparent),
+        row("Option4_2", K::OptionButton, "右記の日付に固定", {16, 85, 133, 17}).in("Frame7").into(Option4[2]),
+        row("Label10", K::Label, "", {149, 84, 89, 19}).in("Frame7").into(Label10).with(Border)
+            .aligned(Align::Right).says("固定する日付"),
+        row("Command7", K::Button, "日付選択...", {242, 83, 78, 21}).in("Frame7").into(Command7).says("日付の選択"),
+    };
+    // clang-format on
+    buildControls(this, rows, measureLater());
 }
 
 } // namespace windows
