@@ -2,8 +2,6 @@
 
 #include "windows/DigitList.h"
 #include "windows/Form1.h"
-#include "windows/frmCtl.h"
-#include "windows/frmOption.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -37,90 +35,6 @@ void nameControl(QWidget* w, const QString& objectName, const QString& purpose) 
         b->button()->setObjectName(objectName + QStringLiteral("_button"));
         b->button()->setAccessibleName(w->accessibleName());
     }
-}
-
-void nameOptionControls(frmOption& o) {
-    nameControl(&o, QStringLiteral("frmOption"), QStringLiteral("オプション"));
-
-    nameControl(o.Check1, QStringLiteral("Check1"));
-    nameControl(o.Frame3, QStringLiteral("Frame3"));
-    nameControl(o.Label15, QStringLiteral("Label15"));
-    nameControls(o.Label4, QStringLiteral("Label4"));
-    nameControls(o.colourCaptions, QStringLiteral("colourCaptions"));
-    nameControls(o.Command5, QStringLiteral("Command5"), [&o](int i) {
-        return QStringLiteral("整理券番号の文字色 ") + captionOf(o.colourCaptions[static_cast<size_t>(i)]);
-    });
-    nameControl(o.Combo2, QStringLiteral("Combo2"), QStringLiteral("整理券番号の表示スタイル"));
-    nameControl(o.Check2, QStringLiteral("Check2"));
-    nameControl(o.Frame4, QStringLiteral("Frame4"));
-    nameControls(o.Option3, QStringLiteral("Option3"));
-    nameControls(o.Frame6, QStringLiteral("Frame6"));
-    nameControls(o.txtSelectPanel, QStringLiteral("txtSelectPanel"), [&o](int i) {
-        return captionOf(o.Frame6[static_cast<size_t>(i)]) + QStringLiteral(" のパネル画像");
-    });
-    nameControls(o.Command6, QStringLiteral("Command6"), [&o](int i) {
-        return captionOf(o.Frame6[static_cast<size_t>(i)]) + QStringLiteral(" のパネル画像を選択");
-    });
-    nameControls(o.Label5, QStringLiteral("Label5"));
-    nameControl(o.Label12, QStringLiteral("Label12"));
-
-    nameControls(o.Frame5, QStringLiteral("Frame5"));
-    nameControls(o.digitCaptions, QStringLiteral("digitCaptions"));
-    nameControls(o.Command8, QStringLiteral("Command8"), [&o](int i) {
-        return QStringLiteral("数字の") + captionOf(o.digitCaptions[static_cast<size_t>(i)]);
-    });
-    nameControl(o.previewCaption, QStringLiteral("previewCaption"));
-    nameControl(o.M_Degit1, QStringLiteral("M_Degit1"), QStringLiteral("数字のプレビュー"));
-    nameControls(o.Check3, QStringLiteral("Check3"));
-    nameControls(o.Combo4, QStringLiteral("Combo4"), [&o](int i) {
-        return captionOf(o.Check3[static_cast<size_t>(i == 4 ? 3 : i)]) +
-               (i == 4 ? QStringLiteral("（列）") : QStringLiteral("（セル）"));
-    });
-    nameControl(o.Label7, QStringLiteral("Label7"));
-
-    nameControl(o.Frame11, QStringLiteral("Frame11"));
-    nameControl(o.Frame12, QStringLiteral("Frame12"));
-    nameControls(o.nameCaptions, QStringLiteral("nameCaptions"));
-    nameControls(o.Command9, QStringLiteral("Command9"), [&o](int i) {
-        static constexpr size_t caption[] = {0, 1, 4};
-        return captionOf(o.nameCaptions[caption[i]]);
-    });
-    nameControl(o.Combo3, QStringLiteral("Combo3"), QStringLiteral("停名のフォントオプション"));
-    nameControl(o.Check4, QStringLiteral("Check4"));
-    nameControl(o.Combo6, QStringLiteral("Combo6"), QStringLiteral("「次は」表示オプション"));
-    nameControl(o.Combo5, QStringLiteral("Combo5"), QStringLiteral("「次は」のフォントオプション"));
-    nameControl(o.Check5, QStringLiteral("Check5"));
-
-    nameControls(o.Label1, QStringLiteral("Label1"));
-    nameControls(o.txtSelectSound, QStringLiteral("txtSelectSound"),
-                 [](int i) { return QStringLiteral("サウンド %1").arg(i); });
-    nameControls(o.cmdSelectSound, QStringLiteral("cmdSelectSound"),
-                 [](int i) { return QStringLiteral("サウンド %1 を選択").arg(i); });
-    nameControls(o.Option5, QStringLiteral("Option5"));
-    nameControls(o.Frame2, QStringLiteral("Frame2"),
-                 [&o](int i) { return captionOf(o.Option5[static_cast<size_t>(i)]); });
-    nameControl(o.Frame8, QStringLiteral("Frame8"));
-    nameControl(o.Frame9, QStringLiteral("Frame9"));
-    nameControls(o.Option2, QStringLiteral("Option2"));
-    nameControls(o.Option6, QStringLiteral("Option6"));
-    nameControls(o.Option7, QStringLiteral("Option7"));
-    nameControl(o.Combo1, QStringLiteral("Combo1"), QStringLiteral("サウンドを決める列"));
-
-    nameControl(o.chkUseSeiriPrev, QStringLiteral("chkUseSeiriPrev"));
-    nameControl(o.Frame10, QStringLiteral("Frame10"));
-    nameControl(o.Label2, QStringLiteral("Label2"));
-    nameControl(o.txtSeiriPlgDir, QStringLiteral("txtSeiriPlgDir"), QStringLiteral("整理券プラグイン"));
-    nameControl(o.Command1, QStringLiteral("Command1"), QStringLiteral("プラグインの選択"));
-    nameControl(o.Command11, QStringLiteral("Command11"), QStringLiteral("プラグインの指定を解除"));
-    nameControl(o.Label11, QStringLiteral("Label11"));
-    nameControl(o.List1, QStringLiteral("List1"), QStringLiteral("プラグインの機能"));
-    nameControl(o.Label13, QStringLiteral("Label13"));
-    nameControl(o.txtPlginComment, QStringLiteral("txtPlginComment"), QStringLiteral("プラグインの説明"));
-    nameControl(o.Frame7, QStringLiteral("Frame7"));
-    nameControls(o.Option4, QStringLiteral("Option4"));
-    nameControl(o.Label14, QStringLiteral("Label14"));
-    nameControl(o.Label10, QStringLiteral("Label10"), QStringLiteral("固定する日付"));
-    nameControl(o.Command7, QStringLiteral("Command7"), QStringLiteral("日付の選択"));
 }
 
 void namePanelControls(Form1& f) {

@@ -55,7 +55,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     buildSoundPage();
     buildPreviewPage();
     connectHandlers();
-    nameOptionControls(*this);
+    nameControl(this, QStringLiteral("frmOption"), QStringLiteral("オプション"));
 
     // The state the dialog is designed with; each governed control follows
     // its check box or option buttons through their click handling.
