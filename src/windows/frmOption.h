@@ -107,9 +107,8 @@ class frmOption : public QDialog {
 
   private:
     // The dialog's controls, by the names the handlers use: only the dialog
-    // and the naming of its controls reach them; tests find them by their
-    // object names.
-    friend void nameOptionControls(frmOption& dialog);
+    // reaches them (its control table names them as it builds them); tests
+    // find them by their object names.
 
     // The page buttons and the pages.
     std::array<OptionButton*, 6> Option1{};
