@@ -136,8 +136,9 @@ inline ControlRow row(const char* name, ControlKind kind, const char* caption, P
 using MeasureLater = std::function<void(std::function<void()>)>;
 
 // Makes the rows' controls in order, each named (ControlNames.h), and keeps
-// each in its row's member. A parent named before its row, and a member of the
-// row's kind, are the table's to get right: a wrong one fails at once.
+// each in its row's member. A row whose parent was not made before it (by this
+// table or an earlier one), or whose member is of another kind, throws
+// std::logic_error: the window fails as it is built, not later.
 void buildControls(QWidget* window, std::span<const ControlRow> rows, const MeasureLater& later = {});
 
 // Where the caption of a check box or option button begins inside it.
