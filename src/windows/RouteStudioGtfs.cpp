@@ -1,0 +1,315 @@
+// 「GTFS-JP 読み込み」: the dialog over routetools' GTFS-JP import.
+#include "windows/RouteStudioGtfs.h"
+
+#include "platform/ResLib.h"
+#include "platform/Services.h"
+#include "routetools/Messages.h"
+#include "windows/Program.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace windows::studio {
+
+namespace gtfs = routetools::gtfs;
+
+namespace {
+
+// What an item of the list holds: the route, the direction (-1 none) and the trip.
+constexpr int RouteRole = Qt::UserRole;
+constexpr int DirectionRole = Qt::UserRole + 1;
+constexpr int TripRole = Qt::UserRole + 2;
+constexpr int HasDirectionRole = Qt::UserRole + 3;
+constexpr int ShortNameRole = Qt::UserRole + 4;
+
+QString timeText(int seconds) {
+    if (seconds < 0) return QStringLiteral("--:--");
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 3600, 2, 10, QChar('0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar('0'));
+}
+
+QString directionText(int d) {
+    return d < 0 ? QStringLiteral("方向なし") : QStringLiteral("方向 %1").arg(d);
+}
+
+template <class W> W* named(W* w, const QString& name, const QString& caption) {
+    w->setObjectName(name);
+    w->setAccessibleName(caption);
+    return w;
+}
+
+// The conflict policies in the order of the list.
+constexpr gtfs::ConflictPolicy Policies[] = {gtfs::ConflictPolicy::Refuse, gtfs::ConflictPolicy::Lowest,
+                                             gtfs::ConflictPolicy::Highest};
+
+// The digits of a route's short name ("川56" → "56"): the route number its file is named by.
+QString routeNumberOf(const QString& shortName) {
+    QString digits;
+    for (QChar c : shortName) {
+        const int v = c.digitValue();
+        if (v >= 0) digits += QChar('0' + v);
+    }
+    return digits;
+}
+
+model::RouteDocument documentOf(const gtfs::ImportedRoute& route) {
+    model::RouteDocument doc;
+    for (const model::FareRow& r : route.rows) {
+        model::RouteStop s;
+        s.name = r.Name;
+        s.ticket = r.TicketNumber;
+        s.data = r.Data;
+        for (const auto& [text, kana] : route.readings)
+            if (text == r.Name) {
+                s.reading = kana;
+                break;
+            }
+        doc.stops.push_back(std::move(s));
+    }
+    return doc;
+}
+
+} // namespace
+
+GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+    // The findings are shown in the program's language.
+    routetools::setLanguage(routetools::Language::Japanese);
+    setObjectName(QStringLiteral("frmGtfsImport"));
+    setWindowTitle(QStringLiteral("GTFS-JP 読み込み"));
+    setAccessibleName(windowTitle());
+
+    auto* feedRow = new QHBoxLayout;
+    feedRow->addWidget(new QLabel(QStringLiteral("データ:"), this));
+    txtFeed = named(new QLineEdit(this), QStringLiteral("txtFeed"), QStringLiteral("データ"));
+    txtFeed->setReadOnly(true);
+    txtFeed->setPlaceholderText(QStringLiteral("GTFS-JP のフォルダか .zip を選んでください"));
+    feedRow->addWidget(txtFeed, 1);
+    cmdFeedFolder = named(new QPushButton(QStringLiteral("フォルダ..."), this),
+                          QStringLiteral("cmdFeedFolder"), QStringLiteral("フォルダ..."));
+    cmdFeedZip = named(new QPushButton(QStringLiteral(".zip..."), this), QStringLiteral("cmdFeedZip"),
+                       QStringLiteral(".zip..."));
+    feedRow->addWidget(cmdFeedFolder);
+    feedRow->addWidget(cmdFeedZip);
+
+    treeTrips = named(new QTreeWidget(this), QStringLiteral("treeTrips"), QStringLiteral("系統・方向・便"));
+    treeTrips->setHeaderLabels({QStringLiteral("系統・方向・便"), QStringLiteral("発車"),
+                                QStringLiteral("停留所数"), QStringLiteral("始発 → 終点")});
+    treeTrips->setRootIsDecorated(true);
+    treeTrips->setMinimumSize(560, 220);
+    treeTrips->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+
+    auto* options = new QGroupBox(QStringLiteral("読み込みの設定"), this);
+    auto* og = new QGridLayout(options);
+    og->addWidget(new QLabel(QStringLiteral("整理券:"), options), 0, 0);
+    optTicketsPerStop = named(new QRadioButton(QStringLiteral("停留所ごと"), options),
+                              QStringLiteral("optTicketsPerStop"), QStringLiteral("停留所ごと"));
+    optTicketsShared = named(new QRadioButton(QStringLiteral("共通"), options),
+                             QStringLiteral("optTicketsShared"), QStringLiteral("共通"));
+    optTicketsPerStop->setToolTip(
+        QStringLiteral("n 番目の停留所が整理券 n を出します（どの区間からでもリセットできます）"));
+    optTicketsShared->setToolTip(
+        QStringLiteral("この先の運賃が同じ隣どうしの停留所は同じ整理券です（整理券が少なくなります）"));
+    auto* tickets = new QButtonGroup(this);
+    tickets->addButton(optTicketsPerStop);
+    tickets->addButton(optTicketsShared);
+    optTicketsShared->setChecked(true);
+    og->addWidget(optTicketsPerStop, 0, 1);
+    og->addWidget(optTicketsShared, 0, 2);
+    og->addWidget(new QLabel(QStringLiteral("運賃の食い違い:"), options), 1, 0);
+    cboConflicts =
+        named(new QComboBox(options), QStringLiteral("cboConflicts"), QStringLiteral("運賃の食い違い"));
+    cboConflicts->addItems(
+        {QStringLiteral("読み込まない"), QStringLiteral("安い方をとる"), QStringLiteral("高い方をとる")});
+    og->addWidget(cboConflicts, 1, 1, 1, 2);
+    chkFullWidth = named(new QCheckBox(QStringLiteral("全角にする"), options), QStringLiteral("chkFullWidth"),
+                         QStringLiteral("全角にする"));
+    chkFullWidth->setToolTip(QStringLiteral("停留所名の半角の英数字と記号を全角にします"));
+    og->addWidget(chkFullWidth, 2, 1);
+    chkAllowMissing = named(new QCheckBox(QStringLiteral("運賃のない区間は 0 円にする"), options),
+                            QStringLiteral("chkAllowMissing"), QStringLiteral("運賃のない区間は 0 円にする"));
+    og->addWidget(chkAllowMissing, 2, 2);
+
+    lstMessages = named(new QListWidget(this), QStringLiteral("lstMessages"), QStringLiteral("メッセージ"));
+    lstMessages->setMinimumHeight(90);
+    lstMessages->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    cmdImport = named(buttons->addButton(QStringLiteral("読み込む"), QDialogButtonBox::AcceptRole),
+                      QStringLiteral("cmdImport"), QStringLiteral("読み込む"));
+    cmdCancel = named(buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole),
+                      QStringLiteral("cmdCancel"), QStringLiteral("キャンセル"));
+    cmdImport->setEnabled(false);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(feedRow);
+    v->addWidget(treeTrips, 1);
+    v->addWidget(options);
+    v->addWidget(new QLabel(QStringLiteral("メッセージ:"), this));
+    v->addWidget(lstMessages);
+    v->addWidget(buttons);
+
+    connect(cmdFeedFolder, &QPushButton::clicked, this, &GtfsImportDialog::chooseFolder);
+    connect(cmdFeedZip, &QPushButton::clicked, this, &GtfsImportDialog::chooseZip);
+    connect(treeTrips, &QTreeWidget::currentItemChanged, this, &GtfsImportDialog::selectionChanged);
+    connect(cmdImport, &QPushButton::clicked, this, [this] { importSelected(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+GtfsImportDialog::~GtfsImportDialog() = default;
+
+void GtfsImportDialog::chooseFolder() {
+    const QString path = platform::Zk3FolderDlg(this, QStringLiteral("GTFS-JP のフォルダ"));
+    if (!path.isEmpty()) openFeed(path);
+}
+
+void GtfsImportDialog::chooseZip() {
+    const QString filter =
+        QStringLiteral("GTFS-JP (*.zip)") + QChar(0) + QStringLiteral("*.zip") + QChar(0) + QChar(0);
+    const QString path = platform::Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("GTFS-JP の .zip"));
+    if (!path.isEmpty()) openFeed(path);
+}
+
+void GtfsImportDialog::showFindings(const routetools::Diagnostics& diags) {
+    for (const routetools::Diagnostic& d : diags.items()) {
+        auto* item = new QListWidgetItem(d.text(), lstMessages);
+        if (d.kind == routetools::Diagnostic::Error) item->setForeground(QColor(0xC0, 0, 0));
+    }
+    if (diags.dropped() > 0)
+        new QListWidgetItem(QStringLiteral("ほかに %1 件").arg(diags.dropped()), lstMessages);
+    lstMessages->scrollToBottom();
+}
+
+bool GtfsImportDialog::openFeed(const QString& path) {
+    treeTrips->clear();
+    lstMessages->clear();
+    cmdImport->setEnabled(false);
+    txtFeed->setText(QDir::toNativeSeparators(path));
+    routetools::Diagnostics diags;
+    std::vector<gtfs::ListedRoute> routes;
+    try {
+        const auto feed = gtfs::Feed::open(path);
+        routes = gtfs::listRoutes(*feed, routetools::Encoding::Auto, diags);
+    } catch (const routetools::DataError& e) {
+        diags.add(e.diagnostic());
+        showFindings(diags);
+        return false;
+    }
+    showFindings(diags);
+    QTreeWidgetItem* first = nullptr;
+    for (const gtfs::ListedRoute& r : routes) {
+        QString name = r.shortName;
+        if (!r.longName.isEmpty()) name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + r.longName;
+        auto* ri = new QTreeWidgetItem(treeTrips, {QStringLiteral("%1 (%2)").arg(name, r.id)});
+        ri->setData(0, RouteRole, r.id);
+        ri->setData(0, HasDirectionRole, false);
+        ri->setData(0, ShortNameRole, r.shortName);
+        for (const gtfs::ListedDirection& d : r.directions) {
+            auto* di = new QTreeWidgetItem(
+                ri, {QStringLiteral("%1（%2 便）").arg(directionText(d.direction)).arg(d.trips), QString(),
+                     QString::number(d.stops), QStringLiteral("%1 → %2").arg(d.from, d.to)});
+            di->setData(0, RouteRole, r.id);
+            di->setData(0, DirectionRole, d.direction);
+            di->setData(0, HasDirectionRole, true);
+            for (const gtfs::ListedTrip& t : d.tripList) {
+                auto* ti = new QTreeWidgetItem(di, {t.id, timeText(t.departure), QString::number(t.stops),
+                                                    QStringLiteral("%1 → %2").arg(t.from, t.to)});
+                ti->setData(0, RouteRole, r.id);
+                ti->setData(0, DirectionRole, d.direction);
+                ti->setData(0, HasDirectionRole, true);
+                ti->setData(0, TripRole, t.id);
+                if (!first && t.id == d.firstTrip) first = ti;
+            }
+        }
+        ri->setExpanded(true);
+    }
+    if (first) treeTrips->setCurrentItem(first);
+    if (routes.empty() && !diags.hasErrors())
+        new QListWidgetItem(QStringLiteral("このデータには系統がありません。"), lstMessages);
+    return !diags.hasErrors() || !routes.empty();
+}
+
+void GtfsImportDialog::selectionChanged() {
+    cmdImport->setEnabled(treeTrips->currentItem() != nullptr);
+}
+
+GtfsChoices GtfsImportDialog::choices() const {
+    GtfsChoices c;
+    c.feed = QDir::fromNativeSeparators(txtFeed->text());
+    c.import.encoding = routetools::Encoding::Auto;
+    if (const QTreeWidgetItem* item = treeTrips->currentItem()) {
+        c.import.route = item->data(0, RouteRole).toString();
+        // A route picked whole takes its first trip in any direction; a
+        // direction picked takes its first trip.
+        if (item->data(0, HasDirectionRole).toBool()) {
+            const int d = item->data(0, DirectionRole).toInt();
+            if (d >= 0) c.import.direction = d;
+        }
+        c.import.trip = item->data(0, TripRole).toString();
+    }
+    c.import.tickets =
+        optTicketsPerStop->isChecked() ? gtfs::TicketScheme::PerStop : gtfs::TicketScheme::Shared;
+    const int p = cboConflicts->currentIndex();
+    c.import.conflicts = p >= 0 && p < 3 ? Policies[p] : gtfs::ConflictPolicy::Refuse;
+    c.import.fullWidth = chkFullWidth->isChecked();
+    c.import.allowMissing = chkAllowMissing->isChecked();
+    return c;
+}
+
+std::optional<ImportedDocument> GtfsImportDialog::importSelected() {
+    const GtfsChoices c = choices();
+    if (c.feed.isEmpty() || c.import.route.isEmpty()) return std::nullopt;
+    lstMessages->clear();
+    routetools::Diagnostics diags;
+    gtfs::ImportedRoute route;
+    try {
+        const auto feed = gtfs::Feed::open(c.feed);
+        route = gtfs::importRoute(*feed, c.import, diags);
+    } catch (const routetools::DataError& e) {
+        diags.add(e.diagnostic());
+    } catch (const platform::RuntimeError& e) {
+        diags.error(QString(), 0, 0, e.description());
+    }
+    showFindings(diags);
+    if (diags.hasErrors()) {
+        new QListWidgetItem(QStringLiteral("エラーがあるため読み込みませんでした。"), lstMessages);
+        lstMessages->scrollToBottom();
+        return std::nullopt;
+    }
+    ImportedDocument out{documentOf(route), QString()};
+    // The file is named by the route number: the digits of the short name.
+    for (int i = 0; i < treeTrips->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* ri = treeTrips->topLevelItem(i);
+        if (ri->data(0, RouteRole).toString() == c.import.route) {
+            out.suggestedName = routeNumberOf(ri->data(0, ShortNameRole).toString());
+            break;
+        }
+    }
+    result_ = out;
+    accept();
+    return result_;
+}
+
+std::optional<ImportedDocument> importGtfs(Program& program, QWidget* parent) {
+    GtfsImportDialog dialog(program, parent);
+    platform::desktop().runModal(dialog);
+    if (dialog.imported() && dialog.result() == QDialog::Accepted) return dialog.imported();
+    return std::nullopt;
+}
+
+} // namespace windows::studio
