@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace windows::studio {
 
@@ -68,6 +69,30 @@ QString routeNumberOf(const QString& shortName) {
     return digits;
 }
 
+// A feed's translations read parts of names ("川崎駅西口", "番のりば"): a stop's
+// reading is its name with every part read, longest part first; what no part
+// covers stays as written (the voice reads it as usual). Empty when no part
+// of the name has a reading.
+QString readingOf(const QString& name, std::vector<std::pair<QString, QString>> readings) {
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    QString out;
+    bool read = false;
+    for (qsizetype i = 0; i < name.size();) {
+        bool matched = false;
+        for (const auto& [text, kana] : readings) {
+            if (!text.isEmpty() && QStringView(name).mid(i).startsWith(text)) {
+                out += kana;
+                i += text.size();
+                matched = read = true;
+                break;
+            }
+        }
+        if (!matched) out += name[i++];
+    }
+    return read ? out : QString();
+}
+
 model::RouteDocument documentOf(const gtfs::ImportedRoute& route) {
     model::RouteDocument doc;
     for (const model::FareRow& r : route.rows) {
@@ -75,11 +100,7 @@ model::RouteDocument documentOf(const gtfs::ImportedRoute& route) {
         s.name = r.Name;
         s.ticket = r.TicketNumber;
         s.data = r.Data;
-        for (const auto& [text, kana] : route.readings)
-            if (text == r.Name) {
-                s.reading = kana;
-                break;
-            }
+        s.reading = readingOf(r.Name, route.readings);
         doc.stops.push_back(std::move(s));
     }
     return doc;
