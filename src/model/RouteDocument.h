@@ -52,6 +52,22 @@ struct CellRange {
     int column = 1, columns = 1;
 };
 
+// The editor's column numbers: the stop's name, reading and ticket number,
+// then data columns 1..150. Left to right the table shows them in the order
+// name, reading, ticket, 1, 2, ... 150 (positions 0, 1, 2, 3 ...); a paste or a
+// copy runs across the columns in that order.
+constexpr int ReadingColumn = -2;
+constexpr int NameColumn = -1;
+constexpr int TicketColumn = 0;
+// Position left to right (0 name, 1 reading, 2 ticket, 3 data column 1 ...) to
+// column number and back.
+int columnAtPosition(int position);
+int positionOfColumn(int column);
+// -2..150.
+bool isValidColumn(int column);
+// How a message names a cell: 「3行目の停留所名」, 「3行目の整理券番号」, 「3行目の5列目」 (row 0-based).
+QString cellLabel(int row, int column);
+
 // One undoable edit. apply() and revert() may be called in turn any number of
 // times; revert() after apply() gives back the document exactly as it was.
 // An edit that does not fit the document (a row outside it, a value outside
@@ -95,16 +111,24 @@ RouteEditPtr copyRow(const RouteDocument& doc, int from, std::vector<int> to, QS
 // Tab-separated text (a spreadsheet's clipboard: cells by TAB, rows by LF or
 // CR LF, a last empty line ignored) pasted with its top left at (row, column).
 // Column 0 is the ticket number column, -1 the name column and -2 the reading
-// column, so a paste may span names, tickets and fares. Stops are appended when
-// the text runs past the last row (up to 301 stops). A cell that is not a
-// number where a number goes refuses the whole paste, naming the cell.
-RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QString& text, QString* why = nullptr);
+// column, so a paste may span names, tickets and fares; the cells of a line go
+// to the columns right of 'column' in the table's order (name, reading, ticket,
+// 1..150). Stops are appended when the text runs past the last row (row may be
+// rowCount() to append; up to 301 stops). An empty number cell is 0; a line
+// shorter than others leaves the cells past its end as they were. A cell that
+// is not a number where a number goes (or does not fit 16 bits), a line past
+// column 150 or more than 301 stops refuses the whole paste, naming the cell.
+RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QString& text,
+                       QString* why = nullptr);
 // Several edits as one undo step, applied in order and reverted in reverse.
 RouteEditPtr group(const QString& text, std::vector<RouteEditPtr> parts);
 } // namespace edits
 
-// The range as tab-separated text for the clipboard; same column numbering as
-// pasteText (so names, tickets and fares copy together).
+// The range as tab-separated text for the clipboard; same column numbering
+// and order as pasteText (so names, tickets and fares copy together): 'columns'
+// columns left to right from 'column'. Each row ends with LF; tabs and line
+// breaks inside a name travel as spaces. Rows and columns outside the document
+// are left out.
 QString copyText(const RouteDocument& doc, int row, int rows, int column, int columns);
 
 // Late-night preview: the fare as the panel shows it with the late-night fare on.
