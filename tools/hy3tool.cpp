@@ -7,6 +7,7 @@
 #include "ReadingCommand.h"
 #include "model/ChimeiLayout.h"
 #include "model/SettingsFile.h"
+#include "model/TripFile.h"
 #include "platform/core/RuntimeError.h"
 #include "routetools/Announcements.h"
 #include "routetools/Files.h"
@@ -14,6 +15,7 @@
 #include "routetools/Gtfs.h"
 #include "routetools/Messages.h"
 #include "routetools/Readings.h"
+#include "routetools/Ride.h"
 #include "routetools/RouteCsv.h"
 
 #include <QCommandLineParser>
@@ -222,6 +224,28 @@ const QCommandLineOption ticketsOption(QStringList{QStringLiteral("tickets")},
                                        QStringLiteral("opt.ticketsOption"), QStringLiteral("shared|per-stop"),
                                        QStringLiteral("shared"));
 
+const QCommandLineOption rideOption(QStringList{QStringLiteral("ride")}, QStringLiteral("opt.rideOption"),
+                                    QStringLiteral("OUT.trip"));
+const QCommandLineOption speedOption(QStringList{QStringLiteral("speed")}, QStringLiteral("opt.speedOption"),
+                                     QStringLiteral("N"), QStringLiteral("1"));
+const QCommandLineOption dwellOption(QStringList{QStringLiteral("dwell")}, QStringLiteral("opt.dwellOption"),
+                                     QStringLiteral("S"));
+const QCommandLineOption numberOption(QStringList{QStringLiteral("number")},
+                                      QStringLiteral("opt.numberOption"), QStringLiteral("N"));
+const QCommandLineOption announcementsOption(QStringList{QStringLiteral("announcements")},
+                                             QStringLiteral("opt.announcementsOption"),
+                                             QStringLiteral("NNNtp.csv"));
+
+// A whole number from the command line within [low, high].
+std::optional<int> wholeNumber(const QString& text, int low, int high) {
+    for (QChar ch : text)
+        if (ch < u'0' || ch > u'9') return std::nullopt;
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < low || v > high) return std::nullopt;
+    return v;
+}
+
 // Says where the files were when they were one folder down.
 void feedFoundIn(const gtfs::Feed& feed, const QString& path) {
     if (!feed.subfolder().isEmpty()) err(msg(QStringLiteral("feed.foundIn")).arg(feed.subfolder(), path));
@@ -301,6 +325,37 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
             return usageError(c, msg(QStringLiteral("usage.direction")).arg(d));
         options.direction = d.toInt();
     }
+    // The ride of the same trip, written with the fare file or not at all.
+    const bool ride = p.isSet(rideOption);
+    RideOptions rideOptions;
+    for (const QCommandLineOption* o : {&speedOption, &dwellOption, &numberOption, &announcementsOption})
+        if (!ride && p.isSet(*o))
+            return usageError(
+                c, msg(QStringLiteral("usage.rideOnly")).arg(QStringLiteral("--") + o->names().first()));
+    if (ride) {
+        if (QFileInfo(p.value(rideOption)).absoluteFilePath() == QFileInfo(args[1]).absoluteFilePath())
+            return usageError(c, msg(QStringLiteral("usage.rideSamePath")));
+        const std::optional<int> speed = wholeNumber(p.value(speedOption), 1, MaxRideSpeed);
+        if (!speed) return usageError(c, msg(QStringLiteral("usage.speed")).arg(p.value(speedOption)));
+        rideOptions.speed = *speed;
+        if (p.isSet(dwellOption)) {
+            rideOptions.dwellSeconds = wholeNumber(p.value(dwellOption), 0, MaxRideDwellSeconds);
+            if (!rideOptions.dwellSeconds)
+                return usageError(c, msg(QStringLiteral("usage.dwell")).arg(p.value(dwellOption)));
+        }
+        const QString named = routeNumberOfFile(args[1]);
+        if (p.isSet(numberOption)) {
+            rideOptions.number = p.value(numberOption);
+            if (!isRouteNumber(rideOptions.number))
+                return usageError(c, msg(QStringLiteral("usage.number")).arg(rideOptions.number));
+        } else if (named.isEmpty()) {
+            return usageError(c, msg(QStringLiteral("usage.noNumber")).arg(QFileInfo(args[1]).fileName()));
+        } else {
+            rideOptions.number = named;
+        }
+        rideOptions.import = options;
+        rideOptions.announcementsFile = p.value(announcementsOption);
+    }
     Diagnostics diags;
     try {
         const auto feed = gtfs::Feed::open(args[0]);
@@ -308,11 +363,35 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
         const gtfs::ImportedRoute route = gtfs::importRoute(*feed, options, diags);
         if (!diags.hasErrors() && p.isSet(warnScrollOption))
             checkRoute(route.rows, route.stopLines, route.stopsFile, scrolls, diags);
+        QByteArray rideBytes;
+        RideSummary summary;
+        if (ride && !diags.hasErrors()) {
+            if (!rideOptions.announcementsFile.isEmpty())
+                rideOptions.announcements = readInput(rideOptions.announcementsFile, MaxAnnouncementBytes);
+            const QString named = routeNumberOfFile(args[1]);
+            if (!named.isEmpty() && named != rideOptions.number)
+                diags.warning(p.value(rideOption), 0, 0,
+                              msg(QStringLiteral("ride.otherNumber")).arg(rideOptions.number, named));
+            rideBytes = rideOfImport(route, rideOptions, diags, &summary);
+        }
         if (report(diags)) {
             err(msg(QStringLiteral("notWritten")).arg(args[1]));
+            if (ride) err(msg(QStringLiteral("notWritten")).arg(p.value(rideOption)));
             return ExitData;
         }
-        writeOutput(args[1], model::Hy3Format::write(route.rows));
+        if (ride) {
+            try {
+                writeOutputs(
+                    {{args[1], model::Hy3Format::write(route.rows)}, {p.value(rideOption), rideBytes}});
+            } catch (const DataError& e) {
+                err(e.diagnostic().text());
+                err(msg(QStringLiteral("notWritten")).arg(args[1]));
+                err(msg(QStringLiteral("notWritten")).arg(p.value(rideOption)));
+                return ExitData;
+            }
+        } else {
+            writeOutput(args[1], model::Hy3Format::write(route.rows));
+        }
         err(msg(QStringLiteral("import.done"))
                 .arg(args[1], route.trip)
                 .arg(route.rows.size())
@@ -325,6 +404,26 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
                          route.rows.size() <= 31 && route.sections.size() < route.rows.size() - 1
                              ? msg(QStringLiteral("import.perStopHint"))
                              : QString()));
+        if (ride) {
+            QString more;
+            if (rideOptions.announcements)
+                more += msg(QStringLiteral("ride.doneAnnounced"))
+                            .arg(summary.announced)
+                            .arg(QFileInfo(rideOptions.announcementsFile).fileName());
+            if (summary.interpolated > 0)
+                more += msg(QStringLiteral("ride.doneGuessed")).arg(summary.interpolated);
+            const int s = summary.firstDeparture;
+            err(msg(QStringLiteral("ride.done"))
+                    .arg(p.value(rideOption), summary.trip)
+                    .arg(summary.stops)
+                    .arg(QStringLiteral("%1:%2:%3")
+                             .arg(s / 3600)
+                             .arg(s / 60 % 60, 2, 10, QChar(u'0'))
+                             .arg(s % 60, 2, 10, QChar(u'0')),
+                         model::formatTripTime(summary.lengthMs))
+                    .arg(rideOptions.speed)
+                    .arg(more));
+        }
         return writeReadings(args[1], route.readings, QStringLiteral("readings.fromFeed"));
     } catch (const DataError& e) {
         report(diags);
@@ -334,6 +433,7 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
         err(Diagnostic{Diagnostic::Error, args[1], 0, 0, e.description()}.text());
     }
     err(msg(QStringLiteral("notWritten")).arg(args[1]));
+    if (ride) err(msg(QStringLiteral("notWritten")).arg(p.value(rideOption)));
     return ExitData;
 }
 
@@ -515,7 +615,8 @@ std::vector<Command> commands() {
          2},
         {"dump", "IN.hy3", "cmd.dump", [](Options& p) { p.addOption(dumpEncodingOption); }, 1, 1},
         {"gtfs",
-         "FEED --route ROUTE_ID [--direction 0|1] [--trip TRIP_ID] OUT.hy3   |   hy3tool gtfs FEED --list",
+         "FEED --route ROUTE_ID [--direction 0|1] [--trip TRIP_ID] [--ride OUT.trip [--speed N] [--dwell S] "
+         "[--number N] [--announcements NNNtp.csv]] OUT.hy3   |   hy3tool gtfs FEED --list",
          "cmd.gtfs",
          [](Options& p) {
              p.addOption(listOption);
@@ -528,6 +629,11 @@ std::vector<Command> commands() {
              p.addOption(fullWidthOption);
              p.addOption(warnScrollOption);
              p.addOption(encodingOption);
+             p.addOption(rideOption);
+             p.addOption(speedOption);
+             p.addOption(dwellOption);
+             p.addOption(numberOption);
+             p.addOption(announcementsOption);
          },
          1, 2},
         {"check-announcements", "FARES.hy3 ANNOUNCE.csv", "cmd.check-announcements",

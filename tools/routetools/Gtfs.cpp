@@ -211,6 +211,8 @@ struct StopTime {
     QString stop;
     int sequence = 0;
     int departure = -1;
+    // The times as the feed writes them, for the ride (empty between timepoints).
+    QString arrivalText, departureText;
     bool pickup = true;
     int line = 0;
 };
@@ -306,7 +308,8 @@ void readTrips(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
 // The stop times of the trips in 'wanted', by trip.
 QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding enc,
                                                     const QSet<QString>& wanted, Diagnostics& diags,
-                                                    QString* file) {
+                                                    QString* file, int* arrivalColumn = nullptr,
+                                                    int* departureColumn = nullptr) {
     QHash<QString, std::vector<StopTime>> byTrip;
     const Table t =
         readTable(feed, QStringLiteral("stop_times.txt"), enc,
@@ -325,8 +328,9 @@ QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding e
                           return;
                       }
                       st.sequence = *s;
-                      QString time = field(t, r, QStringLiteral("departure_time"));
-                      if (time.isEmpty()) time = field(t, r, QStringLiteral("arrival_time"));
+                      st.arrivalText = field(t, r, QStringLiteral("arrival_time"));
+                      st.departureText = field(t, r, QStringLiteral("departure_time"));
+                      const QString time = st.departureText.isEmpty() ? st.arrivalText : st.departureText;
                       if (!time.isEmpty()) st.departure = parseTime(time).value_or(-1);
                       st.pickup = field(t, r, QStringLiteral("pickup_type")) != QLatin1String("1");
                       byTrip[trip].push_back(st);
@@ -335,6 +339,8 @@ QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding e
         std::stable_sort(it->begin(), it->end(),
                          [](const StopTime& a, const StopTime& b) { return a.sequence < b.sequence; });
     if (file) *file = t.file;
+    if (arrivalColumn) *arrivalColumn = columnOf(t, QStringLiteral("arrival_time"));
+    if (departureColumn) *departureColumn = columnOf(t, QStringLiteral("departure_time"));
     return byTrip;
 }
 
@@ -775,7 +781,9 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     }
 
     QString stopTimesFile;
-    const auto times = readStopTimes(feed, options.encoding, wanted, diags, &stopTimesFile);
+    const auto times = readStopTimes(feed, options.encoding, wanted, diags, &stopTimesFile,
+                                     &out.arrivalColumn, &out.departureColumn);
+    out.stopTimesFile = stopTimesFile;
     out.trip = options.trip.isEmpty() ? pickFirstTrip(candidates, times) : options.trip;
     const std::vector<StopTime> stops = times.value(out.trip);
     const int n = static_cast<int>(stops.size());
@@ -811,6 +819,7 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
             z = f.stops.value(it->parent).zone;
         zone[static_cast<size_t>(i)] = z;
         out.stopLines.push_back(it->line);
+        out.timings.push_back({st.arrivalText, st.departureText, st.line});
     }
     if (!stopsKnown) return out;
 

@@ -108,6 +108,16 @@ struct ImportedRoute {
     // For messages about the rows: where each stop is defined.
     QString stopsFile;
     std::vector<int> stopLines;
+    // The trip's times at each row's stop, as stop_times.txt writes them
+    // (either may be empty: a feed gives times at its timepoints only), and the
+    // line each stands on, for the ride (Ride.h).
+    struct StopTiming {
+        QString arrival, departure;
+        int line = 0;
+    };
+    std::vector<StopTiming> timings;
+    QString stopTimesFile;
+    int arrivalColumn = 0, departureColumn = 0; // 1-based; 0 when the file has no such column
 };
 
 // Builds the fare file's rows. Errors (an unknown route or trip, a trip of
