@@ -1,6 +1,7 @@
 // hy3tool: route data for the simulator. Makes fare files (.hy3) from a
 // spreadsheet's CSV or from a bus operator's GTFS-JP feed, turns them back into
-// CSV, checks announcement files and writes a first settings file.
+// CSV, checks announcement files or makes them from templates and writes a
+// first settings file.
 //
 // Exit status: 0 done, 1 the data is wrong (nothing was written), 2 the command
 // line is wrong. Messages go to standard error as FILE:LINE:COLUMN: ...
@@ -9,6 +10,7 @@
 #include "model/SettingsFile.h"
 #include "model/TripFile.h"
 #include "platform/core/RuntimeError.h"
+#include "routetools/AnnouncementMaker.h"
 #include "routetools/Announcements.h"
 #include "routetools/Files.h"
 #include "routetools/FirstSettings.h"
@@ -485,6 +487,110 @@ int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QSt
     return ExitData;
 }
 
+// ---------------------------------------------------------------- announce
+
+const QCommandLineOption templatesOption(QStringList{QStringLiteral("templates")},
+                                         QStringLiteral("opt.templatesOption"), QStringLiteral("FILE"));
+const QCommandLineOption chimeOption(QStringList{QStringLiteral("chime")}, QStringLiteral("opt.chimeOption"),
+                                     QStringLiteral("KIND=N"));
+const QCommandLineOption announceSectionOption(QStringList{QStringLiteral("section")},
+                                               QStringLiteral("opt.announceSectionOption"),
+                                               QStringLiteral("N"), QStringLiteral("1"));
+const QCommandLineOption announceShowOption(QStringList{QStringLiteral("show")},
+                                            QStringLiteral("opt.announceShowOption"));
+const QCommandLineOption announceForceOption(QStringList{QStringLiteral("force")},
+                                             QStringLiteral("opt.announceForceOption"));
+
+int announceCommand(const Command& c, QCommandLineParser& p, const QStringList& args) {
+    bool ok = false;
+    const int section = p.value(announceSectionOption).toInt(&ok);
+    if (!ok || section < 1 || section > 300) return usageError(c, msg(QStringLiteral("usage.section")));
+    std::vector<std::pair<AnnouncementKind, int>> chimes;
+    for (const QString& v : p.values(chimeOption)) {
+        const qsizetype eq = v.indexOf(u'=');
+        const std::optional<AnnouncementKind> kind =
+            eq > 0 ? announcementKindFromKey(v.left(eq)) : std::nullopt;
+        bool numberOk = false;
+        const int n = v.mid(eq + 1).trimmed().toInt(&numberOk);
+        if (!kind || !numberOk || n < 0 || n > 3)
+            return usageError(c, msg(QStringLiteral("usage.chime")).arg(v));
+        // value_or: GCC 12 takes *kind for possibly unset here.
+        chimes.emplace_back(kind.value_or(AnnouncementKind::Next), n);
+    }
+    if (!announcementsAvailable()) {
+        err(msg(QStringLiteral("ann.unsupportedBuild")));
+        return ExitUsage;
+    }
+    const QString route = routeOfFareFile(args[0]);
+    QString outPath = args[1];
+    if (QFileInfo(outPath).isDir()) outPath = QDir(outPath).filePath(announcementFileName(route));
+
+    Diagnostics diags;
+    try {
+        AnnouncementTemplates templates = AnnouncementTemplates::defaults();
+        const QString templatesFile = p.value(templatesOption);
+        if (!templatesFile.isEmpty()) {
+            // The user's file: written with the built-in set when it is not
+            // there, never changed when it is.
+            TemplatesLoad load = loadTemplates(templatesFile);
+            report(load.diags);
+            templates = load.templates;
+        }
+        for (const auto& [kind, n] : chimes)
+            templates[kind].chime = n;
+
+        const std::vector<model::FareRow> rows = readHy3(readInput(args[0], MaxHy3Bytes), args[0], diags);
+        if (report(diags)) {
+            err(msg(QStringLiteral("notWritten")).arg(outPath));
+            return ExitData;
+        }
+        AnnouncementOptions options;
+        options.section = section;
+        options.route = route;
+        options.source = args[0];
+        options.templatesFile = templatesFile;
+        const MadeAnnouncements made = makeAnnouncements(rows, templates, options);
+        if (report(made.diags)) {
+            err(msg(QStringLiteral("notWritten")).arg(outPath));
+            return ExitData;
+        }
+        if (QFileInfo::exists(outPath) && !p.isSet(announceForceOption)) {
+            err(Diagnostic{Diagnostic::Error, outPath, 0, 0, msg(QStringLiteral("announce.exists"))}.text());
+            return ExitData;
+        }
+        writeAnnouncementFiles(outPath, made.bytes);
+        if (p.isSet(announceShowOption))
+            for (size_t i = 0; i < made.lines.size(); ++i) {
+                const AnnouncementLine& l = made.lines[i];
+                out(QStringLiteral("%1\t%2\t%3 %4\t%5\t%6,%7")
+                        .arg(i + 1)
+                        .arg(l.stepFlag == 1 ? QStringLiteral("→") : QStringLiteral(" "))
+                        .arg(l.stop)
+                        .arg(rows[static_cast<size_t>(l.stop - 1)].Name, l.text)
+                        .arg(l.stepFlag)
+                        .arg(l.soundFlag));
+            }
+        int steps = 0;
+        for (const AnnouncementLine& l : made.lines)
+            steps += l.stepFlag == 1 ? 1 : 0;
+        err(msg(QStringLiteral("announce.done"))
+                .arg(outPath)
+                .arg(made.lines.size())
+                .arg(steps)
+                .arg(section)
+                .arg(rows.size()));
+        if (p.isSet(readingtool::readingsOption()) &&
+            readingtool::printAnnouncementReadings(outPath, p.value(readingtool::readingsOption())) != 0)
+            return ExitData;
+        return ExitOk;
+    } catch (const DataError& e) {
+        report(diags);
+        err(e.diagnostic().text());
+    }
+    err(msg(QStringLiteral("notWritten")).arg(outPath));
+    return ExitData;
+}
+
 // ---------------------------------------------------------------- settings
 
 const QCommandLineOption fareFolderOption(QStringList{QStringLiteral("fare-folder")},
@@ -643,6 +749,17 @@ std::vector<Command> commands() {
              p.addOption(readingtool::readingsOption());
          },
          2, 2},
+        {"announce", "FARES.hy3 [--templates FILE] [--chime KIND=N]... [--section N] OUT.csv|FOLDER",
+         "cmd.announce",
+         [](Options& p) {
+             p.addOption(templatesOption);
+             p.addOption(chimeOption);
+             p.addOption(announceSectionOption);
+             p.addOption(announceShowOption);
+             p.addOption(announceForceOption);
+             p.addOption(readingtool::readingsOption());
+         },
+         2, 2},
         {"reading", "\"TEXT\"... [--readings FILE]", "cmd.reading",
          [](Options& p) { p.addOption(readingtool::readingsOption()); }, 1, 1000},
         {"settings", "[OPTIONS] OUT.in4", "cmd.settings",
@@ -691,6 +808,7 @@ int runCommand(const Command& c, const QStringList& argv) {
     if (name == QLatin1String("dump")) return hy3tocsv(c, p, args, true);
     if (name == QLatin1String("gtfs")) return gtfsImport(c, p, args);
     if (name == QLatin1String("check-announcements")) return checkAnnouncementsCommand(c, p, args);
+    if (name == QLatin1String("announce")) return announceCommand(c, p, args);
     if (name == QLatin1String("reading"))
         return readingtool::readingCommand(args, p.value(readingtool::readingsOption()));
     return settingsCommand(c, p, args);

@@ -155,6 +155,42 @@ const Entry Table[] = {
      "系統の放送用データファイル（NNNtp."
      "csv）を運賃データファイルと照らし合わせます。プログラムがどの行も読めるか、フラグが何をするか、表示を送"
      "る放送が系統の停留所をたどるかを調べます。"},
+    {"cmd.announce",
+     "Write a route's announcement file from templates: a departure announcement at the first stop (or the "
+     "section's), 「次は」 for each stop after it, stepping the display to it, and one on arrival at the "
+     "terminal. OUT is the file, or a folder that gets NNNtp.csv (NNN the fare file's route number). An "
+     "existing file is never replaced without --force.",
+     "ひな形から系統の放送用データファイルを書きます。始発（または区間）の停留所で発車の放送、その先の停留所"
+     "ご"
+     "とに表示をその停留所に送る「次は」、終点に着いたときの放送です。OUT はファイルか、NNNtp.csv（NNN "
+     "は運賃データファイルの系統番号）を置くフォルダーです。あるファイルは --force なしには置き換えません。"},
+    {"opt.templatesOption",
+     "The templates file (UTF-8, KEY = TEXT a line); a file not there yet gets the built-in templates "
+     "written "
+     "to it. Without it the built-in templates are used.",
+     "ひな形のファイル（UTF-8、1 行に キー = 文）。まだないファイルには組み込みのひな形を書きます。付けない"
+     "ときは組み込みのひな形を使います。"},
+    {"opt.chimeOption",
+     "The chime before one kind of announcement: KIND=N with KIND departure, next, last or arrival (or "
+     "発車, 次, 次が終点, 終点) and N 0 (none) or 1..3 (the pre-announcement sound 「1」..「3」). May be "
+     "repeated; wins over the templates file.",
+     "ある種類の放送の前のチャイム: KIND=N。KIND は departure・next・last・arrival（か 発車・次・次が終点・"
+     "終点）、N は 0（鳴らさない）か 1〜3（放送前のサウンド「1」〜「3」）。くり返せます。ひな形のファイルより"
+     "優先します。"},
+    {"opt.announceSectionOption", "The stop the trip starts at (区間), 1 by default.",
+     "便が始まる停留所（区間）。初期値は 1。"},
+    {"opt.announceShowOption",
+     "Print each announcement with its flags and the stop the display shows after it.",
+     "放送ごとに、フラグと、そのあとで表示器が示す停留所を出力します。"},
+    {"opt.announceForceOption", "Replace an existing announcement file.",
+     "ある放送用データファイルを置き換えます。"},
+    {"usage.chime",
+     "--chime takes KIND=N with KIND departure, next, last or arrival and N 0 to 3, not \"%1\"",
+     "--chime は KIND=N（KIND は departure・next・last・arrival、N は 0〜3）で、「%1」は使えません"},
+    {"announce.exists", "an announcement file is there already; it was left as it is (--force replaces it)",
+     "放送用データファイルがすでにあります。そのままにしました（--force で置き換えます）"},
+    {"announce.done", "hy3tool: %1: %2 announcements, %3 of them stepping the display from stop %4 to %5",
+     "hy3tool: %1: 放送 %2 件、うち %3 件で表示を停留所 %4 から %5 まで送ります"},
     {"cmd.reading",
      "Print the katakana the voice will say for each text, with a route's readings file first when given.",
      "音声が言うカタカナを、テキストごとに出します。--readings "
@@ -464,6 +500,66 @@ const Entry Table[] = {
      "the announcements step the display to stop %1 (%2) of %3; the stops after it are reached by データ送り "
      "alone",
      "放送で表示が進むのは %3 の停留所 %1（%2）までです。その先の停留所へはデータ送りでだけ進みます"},
+    {"tpl.loneBrace", "a %1 without its pair (write {{ or }} for a brace itself)",
+     "対になっていない %1 があります（かっこそのものは {{ か }} と書きます）"},
+    {"tpl.unknownPlaceholder", "%1 is no placeholder (there are %2)",
+     "%1 という差し込みはありません（%2 があります）"},
+    {"tpl.needed", "this announcement steps the display and needs a text",
+     "この放送は表示を進めるので、文が要ります"},
+    {"tpl.lineBreak", "a template is one line", "ひな形は 1 行です"},
+    {"tpl.unencodable", "%1 cannot be held by code page 932 (the announcement file's text)",
+     "%1 はコードページ 932（放送用データファイルの文字）にありません"},
+    {"tpl.noNext", "{next} is empty here: no stop comes after the terminal",
+     "ここでは {next} は空です: 終点の先に停留所はありません"},
+    {"tpl.noName", "the text does not say the stop: put %1 in it",
+     "停留所を言っていません: %1 を入れてください"},
+    {"tpl.notUtf8",
+     "the templates file is not UTF-8 text; the built-in templates are used and the file is left as it is",
+     "ひな形のファイルが UTF-8 の文字ではありません。組み込みのひな形を使い、ファイルはそのままにします"},
+    {"tpl.noEquals", "the line has no \"=\" (KEY = TEXT); it is skipped",
+     "行に「=」がありません（キー = 文）。この行は読みません"},
+    {"tpl.unknownKey",
+     "\"%1\" is no template (there are %2, and each with のチャイム after it); the line is skipped",
+     "「%1」というひな形はありません（あるのは %2 と、それぞれの「…のチャイム」です）。この行は読みません"},
+    {"tpl.twice", "given again (first on line %1); this line is used",
+     "2 度目です（最初は %1 行目）。この行を使います"},
+    {"tpl.badChime", "chime \"%1\" is not 0, 1, 2 or 3; the built-in %2 is used",
+     "チャイム「%1」は 0・1・2・3 のどれでもありません。組み込みの %2 を使います"},
+    {"tpl.defaultUsed", "; the built-in template is used", "。組み込みのひな形を使います"},
+    {"tpl.missing", "the file has no template %1; the built-in one is used",
+     "ファイルにひな形「%1」がありません。組み込みのものを使います"},
+    {"tpl.created", "there was no templates file; the built-in templates were written to it",
+     "ひな形のファイルがなかったので、組み込みのひな形を書きました"},
+    {"tpl.builtInUsed", "; the built-in templates are used", "。組み込みのひな形を使います"},
+    {"tpl.fileKept", "the file was left as it is; correct it and make the announcements again",
+     "ファイルはそのままにしました。直してから放送をもう一度作ってください"},
+    {"make.fewStops", "the route has %1 stop(s); announcements need two at least",
+     "系統の停留所は %1 です。放送には 2 つ以上要ります"},
+    {"make.badSection", "section %1 has no stop after it (the route has %2 stops)",
+     "区間 %1 の先に停留所がありません（系統の停留所は %2）"},
+    {"make.badTemplate", "template %1: %2", "ひな形「%1」: %2"},
+    {"make.badChime", "template %1: chime %2 is not 0, 1, 2 or 3",
+     "ひな形「%1」: チャイム %2 は 0・1・2・3 のどれでもありません"},
+    {"make.lineBreak", "the name of stop %1 holds a line break, which an announcement line cannot",
+     "停留所 %1 の名前に改行があり、放送の行には書けません"},
+    {"make.unencodable", "the name of stop %1 (%2) holds %3, which code page 932 cannot hold",
+     "停留所 %1 の名前（%2）の %3 はコードページ 932 にありません"},
+    {"make.noName", "stop %1 has no name: its announcement does not say where",
+     "停留所 %1 に名前がありません。その放送はどこかを言いません"},
+    {"make.unencodableLine", "the announcement \"%1\" holds %2, which code page 932 cannot hold",
+     "放送「%1」の %2 はコードページ 932 にありません"},
+    {"make.neitherWritten", "; the announcement file %1 was not written either",
+     "。放送用データファイル %1 も書いていません"},
+    {"make.cannotKeep",
+     "the file there now cannot be read to keep it should the readings fail (%1); nothing was "
+     "written",
+     "読みが書けなかったときのために今のファイルを読んでおけません（%1）。何も書いていません"},
+    {"make.putBack", "could not be put in place (%1); the announcement file %2 was put back as it was",
+     "置き換えられませんでした（%1）。放送用データファイル %2 は元に戻しました"},
+    {"make.notPutBack",
+     "could not be put in place (%1), and the announcement file %2 could not be put back: it holds the new "
+     "announcements",
+     "置き換えられませんでした（%1）。放送用データファイル %2 は元に戻せず、新しい放送が入っています"},
     {"enc.cp932", "code page 932", "コードページ 932"},
     {"name.unencodable",
      "the stop name \"%1\" holds %2, which code page 932 (the fare file's text, as on the display) cannot "
