@@ -1,10 +1,14 @@
 // 「GTFS-JP 読み込み」: the dialog over routetools' GTFS-JP import.
 #include "windows/RouteStudioGtfs.h"
 
+#include "model/RouteLoad.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "routetools/Files.h"
 #include "routetools/Messages.h"
+#include "routetools/Ride.h"
 #include "windows/Program.h"
+#include "windows/TripRecorder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -166,6 +171,41 @@ GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(
                             QStringLiteral("chkAllowMissing"), QStringLiteral("運賃のない区間は 0 円にする"));
     og->addWidget(chkAllowMissing, 2, 2);
 
+    auto* ride = new QGroupBox(QStringLiteral("時刻表どおりに走る"), this);
+    auto* rg = new QGridLayout(ride);
+    chkRide = named(new QCheckBox(QStringLiteral("時刻表どおりに走る記録も作る"), ride),
+                    QStringLiteral("chkRide"), QStringLiteral("時刻表どおりに走る記録も作る"));
+    rg->addWidget(chkRide, 0, 0, 1, 4);
+    rg->addWidget(new QLabel(QStringLiteral("系統番号:"), ride), 1, 0);
+    txtRouteNumber = named(new QLineEdit(ride), QStringLiteral("txtRouteNumber"), QStringLiteral("系統番号"));
+    txtRouteNumber->setMaxLength(5);
+    txtRouteNumber->setToolTip(
+        QStringLiteral("記録のリセットが入れる系統番号（保存するファイルは 系統番号.hy3）"));
+    rg->addWidget(txtRouteNumber, 1, 1);
+    rg->addWidget(new QLabel(QStringLiteral("速さ:"), ride), 2, 0);
+    optSpeed1 = named(new QRadioButton(QStringLiteral("×1"), ride), QStringLiteral("optSpeed1"),
+                      QStringLiteral("×1"));
+    optSpeed10 = named(new QRadioButton(QStringLiteral("×10"), ride), QStringLiteral("optSpeed10"),
+                       QStringLiteral("×10"));
+    optSpeed1->setToolTip(QStringLiteral("時刻表の時間そのままに走ります"));
+    optSpeed10->setToolTip(QStringLiteral("10 倍の速さで走ります（ひととおり見るとき）"));
+    auto* speeds = new QButtonGroup(this);
+    speeds->addButton(optSpeed1);
+    speeds->addButton(optSpeed10);
+    optSpeed1->setChecked(true);
+    rg->addWidget(optSpeed1, 2, 1);
+    rg->addWidget(optSpeed10, 2, 2);
+    chkDwell = named(new QCheckBox(QStringLiteral("発車して"), ride), QStringLiteral("chkDwell"),
+                     QStringLiteral("発車して"));
+    spnDwell =
+        named(new QSpinBox(ride), QStringLiteral("spnDwell"), QStringLiteral("秒後に次の停留所を出す"));
+    spnDwell->setRange(0, routetools::MaxRideDwellSeconds);
+    spnDwell->setValue(10);
+    spnDwell->setSuffix(QStringLiteral(" 秒後に次の停留所を出す"));
+    chkDwell->setToolTip(QStringLiteral("切ると、停留所に着く時刻に次の停留所を出します"));
+    rg->addWidget(chkDwell, 3, 1);
+    rg->addWidget(spnDwell, 3, 2, 1, 2);
+
     lstMessages = named(new QListWidget(this), QStringLiteral("lstMessages"), QStringLiteral("メッセージ"));
     lstMessages->setMinimumHeight(90);
     lstMessages->setWordWrap(true);
@@ -181,6 +221,7 @@ GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(
     v->addLayout(feedRow);
     v->addWidget(treeTrips, 1);
     v->addWidget(options);
+    v->addWidget(ride);
     v->addWidget(new QLabel(QStringLiteral("メッセージ:"), this));
     v->addWidget(lstMessages);
     v->addWidget(buttons);
@@ -188,11 +229,21 @@ GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(
     connect(cmdFeedFolder, &QPushButton::clicked, this, &GtfsImportDialog::chooseFolder);
     connect(cmdFeedZip, &QPushButton::clicked, this, &GtfsImportDialog::chooseZip);
     connect(treeTrips, &QTreeWidget::currentItemChanged, this, &GtfsImportDialog::selectionChanged);
+    connect(chkRide, &QCheckBox::toggled, this, &GtfsImportDialog::rideToggled);
+    connect(chkDwell, &QCheckBox::toggled, this, &GtfsImportDialog::rideToggled);
+    rideToggled();
     connect(cmdImport, &QPushButton::clicked, this, [this] { importSelected(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 GtfsImportDialog::~GtfsImportDialog() = default;
+
+void GtfsImportDialog::rideToggled() {
+    const bool on = chkRide->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtRouteNumber, optSpeed1, optSpeed10, chkDwell})
+        w->setEnabled(on);
+    spnDwell->setEnabled(on && chkDwell->isChecked());
+}
 
 void GtfsImportDialog::chooseFolder() {
     const QString path = platform::Zk3FolderDlg(this, QStringLiteral("GTFS-JP のフォルダ"));
@@ -266,7 +317,14 @@ bool GtfsImportDialog::openFeed(const QString& path) {
 }
 
 void GtfsImportDialog::selectionChanged() {
-    cmdImport->setEnabled(treeTrips->currentItem() != nullptr);
+    const QTreeWidgetItem* item = treeTrips->currentItem();
+    cmdImport->setEnabled(item != nullptr);
+    if (!item) return;
+    while (item->parent())
+        item = item->parent();
+    // The route number the file is named by, until the person types another.
+    if (!txtRouteNumber->isModified())
+        txtRouteNumber->setText(routeNumberOf(item->data(0, ShortNameRole).toString()));
 }
 
 GtfsChoices GtfsImportDialog::choices() const {
@@ -289,6 +347,10 @@ GtfsChoices GtfsImportDialog::choices() const {
     c.import.conflicts = p >= 0 && p < 3 ? Policies[p] : gtfs::ConflictPolicy::Refuse;
     c.import.fullWidth = chkFullWidth->isChecked();
     c.import.allowMissing = chkAllowMissing->isChecked();
+    c.ride = chkRide->isChecked();
+    c.number = txtRouteNumber->text().trimmed();
+    c.speed = optSpeed10->isChecked() ? 10 : 1;
+    if (chkDwell->isChecked()) c.dwellSeconds = spnDwell->value();
     return c;
 }
 
@@ -296,6 +358,14 @@ std::optional<ImportedDocument> GtfsImportDialog::importSelected() {
     const GtfsChoices c = choices();
     if (c.feed.isEmpty() || c.import.route.isEmpty()) return std::nullopt;
     lstMessages->clear();
+    if (c.ride && !routetools::isRouteNumber(c.number)) {
+        new QListWidgetItem(
+            QStringLiteral(
+                "系統番号「%1」は使えません。1～5 桁の数字で入れてください（先頭に 0 をつけない）。")
+                .arg(c.number),
+            lstMessages);
+        return std::nullopt;
+    }
     routetools::Diagnostics diags;
     gtfs::ImportedRoute route;
     try {
@@ -312,6 +382,7 @@ std::optional<ImportedDocument> GtfsImportDialog::importSelected() {
         lstMessages->scrollToBottom();
         return std::nullopt;
     }
+    if (c.ride && !writeRide(c, route)) return std::nullopt;
     ImportedDocument out{documentOf(route), QString()};
     // The file is named by the route number: the digits of the short name.
     for (int i = 0; i < treeTrips->topLevelItemCount(); ++i) {
@@ -324,6 +395,55 @@ std::optional<ImportedDocument> GtfsImportDialog::importSelected() {
     result_ = out;
     accept();
     return result_;
+}
+
+bool GtfsImportDialog::writeRide(const GtfsChoices& c, const gtfs::ImportedRoute& route) {
+    routetools::RideOptions o;
+    o.import = c.import;
+    o.number = c.number;
+    o.speed = c.speed;
+    o.dwellSeconds = c.dwellSeconds;
+    // The route's announcements, when they are made already, say each stop on the ride.
+    const QString announceFolder = model::completeFolder(program_.options().announceFolder());
+    const QString announcements = announceFolder + c.number + QStringLiteral("tp.csv");
+    routetools::Diagnostics diags;
+    try {
+        if (QFileInfo(announcements).isFile()) {
+            o.announcements = routetools::readInput(announcements, 1 << 20);
+            o.announcementsFile = announcements;
+        }
+        const QByteArray bytes = routetools::rideOfImport(route, o, diags);
+        showFindings(diags);
+        if (diags.hasErrors() || bytes.isEmpty()) {
+            new QListWidgetItem(QStringLiteral("走る記録を作れないため読み込みませんでした。"), lstMessages);
+            return false;
+        }
+        const QString folder = program_.recorder().tripsFolder();
+        QDir().mkpath(folder);
+        const QString filter =
+            QStringLiteral("操作記録 (*.trip)") + QChar(0) + QStringLiteral("*.trip") + QChar(0) + QChar(0);
+        const QString path = platform::services().dialogs->saveFile(
+            this, filter, folder + QStringLiteral("/") + c.number + QStringLiteral(".trip"),
+            QStringLiteral("時刻表どおりに走る記録の保存"));
+        if (path.isEmpty()) {
+            new QListWidgetItem(QStringLiteral("走る記録の保存をやめたため、読み込みませんでした。"),
+                                lstMessages);
+            return false;
+        }
+        routetools::writeOutput(path, bytes);
+        new QListWidgetItem(QStringLiteral("走る記録 %1 を書きました%2。")
+                                .arg(QDir::toNativeSeparators(path), o.announcements
+                                                                         ? QStringLiteral("（放送つき）")
+                                                                         : QStringLiteral("（放送なし）")),
+                            lstMessages);
+        ridePath_ = path;
+        return true;
+    } catch (const routetools::DataError& e) {
+        diags.add(e.diagnostic());
+        showFindings(diags);
+        new QListWidgetItem(QStringLiteral("走る記録を書けないため読み込みませんでした。"), lstMessages);
+        return false;
+    }
 }
 
 std::optional<ImportedDocument> importGtfs(Program& program, QWidget* parent) {

@@ -28,6 +28,12 @@ namespace windows::studio {
 struct GtfsChoices {
     QString feed;
     routetools::gtfs::ImportOptions import;
+    // 時刻表どおりに走る記録も作る: the ride of the same trip, with the route
+    // number its reset enters, the speed and the dwell.
+    bool ride = false;
+    QString number;
+    int speed = 1;
+    std::optional<int> dwellSeconds;
 };
 
 class GtfsImportDialog : public QDialog {
@@ -45,6 +51,8 @@ class GtfsImportDialog : public QDialog {
     // error (and the dialog is accepted), nothing otherwise.
     std::optional<ImportedDocument> importSelected();
     const std::optional<ImportedDocument>& imported() const { return result_; }
+    // The ride file written by the last import; empty when none.
+    const QString& ridePath() const { return ridePath_; }
 
     // Controls, by the names tests find them by.
     QPushButton* cmdFeedFolder = nullptr;
@@ -56,6 +64,12 @@ class GtfsImportDialog : public QDialog {
     QComboBox* cboConflicts = nullptr;
     QCheckBox* chkFullWidth = nullptr;
     QCheckBox* chkAllowMissing = nullptr;
+    QCheckBox* chkRide = nullptr;
+    QLineEdit* txtRouteNumber = nullptr;
+    QRadioButton* optSpeed1 = nullptr;
+    QRadioButton* optSpeed10 = nullptr;
+    QCheckBox* chkDwell = nullptr;
+    QSpinBox* spnDwell = nullptr;
     QListWidget* lstMessages = nullptr;
     QPushButton* cmdImport = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -65,9 +79,14 @@ class GtfsImportDialog : public QDialog {
     void chooseZip();
     void showFindings(const routetools::Diagnostics& diags);
     void selectionChanged();
+    void rideToggled();
+    // The ride's file: built, its name asked for and written; false (said in
+    // the list) when it could not be.
+    bool writeRide(const GtfsChoices& c, const routetools::gtfs::ImportedRoute& route);
 
     Program& program_;
     std::optional<ImportedDocument> result_;
+    QString ridePath_;
 };
 
 } // namespace windows::studio

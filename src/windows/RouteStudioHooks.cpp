@@ -18,20 +18,6 @@ namespace windows::studio {
 
 namespace {
 
-// The fare file's rows of the document (its readings are not part of them).
-std::vector<model::FareRow> rowsOf(const model::RouteDocument& doc) {
-    std::vector<model::FareRow> rows;
-    rows.reserve(doc.stops.size());
-    for (const model::RouteStop& s : doc.stops) {
-        model::FareRow r;
-        r.Name = s.name;
-        r.TicketNumber = s.ticket;
-        r.Data = s.data;
-        rows.push_back(std::move(r));
-    }
-    return rows;
-}
-
 const QString RideTitle = QStringLiteral("この停留所から乗る");
 
 bool refuseRide(QWidget* parent, const QString& text) {
@@ -48,7 +34,7 @@ void previewStop(Program& program, const model::RouteDocument& doc, int row) {
     // its file, from section 1; the panel's own route is kept aside until
     // the next reset. The rows are a copy: the document may change while the
     // display below yields.
-    data.beginPreview(rowsOf(doc));
+    data.beginPreview(doc.fareRows());
     // Stepping to the row: the row moves and the stop display shows it. The
     // display yields (and a long name's scroll runs until the next name); a
     // later selection handled in there shows its own row whole, and this

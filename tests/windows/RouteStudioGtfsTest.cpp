@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 using namespace testing_support;
@@ -119,15 +120,7 @@ TEST_F(RouteStudioGtfs, TheDialogsChoicesImportWhatTheToolWrites) {
         ASSERT_TRUE(tool.waitForFinished(60000));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
-        std::vector<model::FareRow> rows;
-        for (const model::RouteStop& s : got->doc.stops) {
-            model::FareRow r;
-            r.Name = s.name;
-            r.TicketNumber = s.ticket;
-            r.Data = s.data;
-            rows.push_back(r);
-        }
-        EXPECT_EQ(model::Hy3Format::write(rows), readAll(out));
+        EXPECT_EQ(model::Hy3Format::write(got->doc.fareRows()), readAll(out));
         // The readings of translations.txt read the parts of the names they cover.
         const QString& reading = got->doc.stops.front().reading;
         EXPECT_TRUE(reading.startsWith(QStringLiteral("かわさきえきにしぐち")) &&
@@ -202,4 +195,68 @@ TEST_F(RouteStudioGtfs, AnImportWithErrorsStaysInTheDialogWithTheFindings) {
     EXPECT_TRUE(said.join('\n').contains(QStringLiteral("読み込みませんでした")))
         << said.join('\n').toStdString();
     EXPECT_TRUE(said.join('\n').contains(QStringLiteral("stops.txt:")));
+}
+
+TEST_F(RouteStudioGtfs, TheRideOfTheTripIsWhatTheToolWrites) {
+    const QString ride = services->dir.path() + QStringLiteral("/dialog.trip");
+    services->dialogs.folderAnswers = {Feed};
+    services->dialogs.saveAnswers = {ride};
+    QString numberShown;
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        auto* tree = find<QTreeWidget>(d, "treeTrips");
+        tree->setCurrentItem(itemFor(tree, QStringLiteral("21000-0"), 0, QString()));
+        numberShown = find<QLineEdit>(d, "txtRouteNumber")->text();
+        find<QCheckBox>(d, "chkRide")->setChecked(true);
+        find<QRadioButton>(d, "optSpeed10")->setChecked(true);
+        find<QCheckBox>(d, "chkDwell")->setChecked(true);
+        find<QSpinBox>(d, "spnDwell")->setValue(20);
+        find<QPushButton>(d, "cmdImport")->click();
+    };
+    ASSERT_TRUE(studio::importGtfs(*program, nullptr).has_value());
+    EXPECT_EQ(numberShown, QStringLiteral("57"));
+    EXPECT_EQ(services->dialogs.lastTitle, QStringLiteral("時刻表どおりに走る記録の保存"));
+
+    const QString out = services->dir.path() + QStringLiteral("/57.hy3");
+    const QString toolRide = services->dir.path() + QStringLiteral("/tool.trip");
+    QProcess tool;
+    tool.start(QStringLiteral(HY3TOOL),
+               {QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"),
+                QStringLiteral("--direction"), QStringLiteral("0"), QStringLiteral("--ride"), toolRide,
+                QStringLiteral("--speed"), QStringLiteral("10"), QStringLiteral("--dwell"),
+                QStringLiteral("20"), out});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QByteArray written = readAll(ride);
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_EQ(written, readAll(toolRide));
+}
+
+TEST_F(RouteStudioGtfs, ARideNeedsARouteNumberAndASavedFile) {
+    services->dialogs.folderAnswers = {Feed};
+    QStringList said;
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        find<QCheckBox>(d, "chkRide")->setChecked(true);
+        auto* number = find<QLineEdit>(d, "txtRouteNumber");
+        auto* list = find<QListWidget>(d, "lstMessages");
+        for (const QString& n : {QStringLiteral("012"), QStringLiteral("")}) {
+            number->setText(n);
+            number->setModified(true);
+            find<QPushButton>(d, "cmdImport")->click();
+            said << list->item(list->count() - 1)->text();
+        }
+        // The save dialog cancelled: no document, nothing written.
+        number->setText(QStringLiteral("56"));
+        find<QCheckBox>(d, "chkAllowMissing")->setChecked(true);
+        find<QPushButton>(d, "cmdImport")->click();
+        said << list->item(list->count() - 1)->text();
+        find<QPushButton>(d, "cmdCancel")->click();
+    };
+    EXPECT_FALSE(studio::importGtfs(*program, nullptr).has_value());
+    ASSERT_EQ(said.size(), 3);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("「012」は使えません")));
+    EXPECT_TRUE(said[1].contains(QStringLiteral("「」は使えません")));
+    EXPECT_TRUE(said[2].contains(QStringLiteral("保存をやめた"))) << said[2].toStdString();
+    EXPECT_TRUE(QDir(services->dir.path()).entryList({QStringLiteral("*.trip")}, QDir::Files).isEmpty());
 }

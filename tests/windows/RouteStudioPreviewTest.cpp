@@ -29,18 +29,6 @@ model::RouteDocument documentOf(int stops) {
     return doc;
 }
 
-std::vector<model::FareRow> rowsOf(const model::RouteDocument& doc) {
-    std::vector<model::FareRow> rows;
-    for (const model::RouteStop& s : doc.stops) {
-        model::FareRow r;
-        r.Name = s.name;
-        r.TicketNumber = s.ticket;
-        r.Data = s.data;
-        rows.push_back(r);
-    }
-    return rows;
-}
-
 // Every file under a folder with its size and time, to see that nothing was written.
 QStringList filesUnder(const QString& dir) {
     QStringList out;
@@ -87,7 +75,7 @@ TEST_F(RouteStudioPreview, ShowsWhatAResetAndSteppingShowAndWritesNoFile) {
     program->optionValues().degit.InfoStopOrderOn = 1;
     const model::RouteDocument doc = documentOf(4);
     // The same rows ridden for real, from a file, as the reference.
-    writeRoute("40", rowsOf(doc));
+    writeRoute("40", doc.fareRows());
     std::vector<Shown> ridden;
     keypadReset("40", "1");
     ridden.push_back(shown());
