@@ -64,14 +64,16 @@ template <class W> W* named(W* w, const QString& name, const QString& caption) {
 constexpr gtfs::ConflictPolicy Policies[] = {gtfs::ConflictPolicy::Refuse, gtfs::ConflictPolicy::Lowest,
                                              gtfs::ConflictPolicy::Highest};
 
-// The digits of a route's short name ("川56" → "56"): the route number its file is named by.
+// The digits of a route's short name ("川56" → "56"): the route number its file
+// is named by, until the person types another.
 QString routeNumberOf(const QString& shortName) {
     QString digits;
     for (QChar c : shortName) {
         const int v = c.digitValue();
-        if (v >= 0) digits += QChar('0' + v);
+        if (v >= 0 && !(v == 0 && digits.isEmpty())) digits += QChar('0' + v);
     }
-    return digits;
+    // In plain decimal, as the console reads a route ("森01" → "1").
+    return digits.left(5);
 }
 
 // A feed's translations read parts of names ("川崎駅西口", "番のりば"): a stop's
@@ -137,7 +139,7 @@ GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(
     treeTrips->setHeaderLabels({QStringLiteral("系統・方向・便"), QStringLiteral("発車"),
                                 QStringLiteral("停留所数"), QStringLiteral("始発 → 終点")});
     treeTrips->setRootIsDecorated(true);
-    treeTrips->setMinimumSize(560, 220);
+    treeTrips->setMinimumSize(720, 220);
     treeTrips->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     auto* options = new QGroupBox(QStringLiteral("読み込みの設定"), this);
@@ -172,17 +174,20 @@ GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(
     og->addWidget(chkAllowMissing, 2, 2);
 
     auto* ride = new QGroupBox(QStringLiteral("時刻表どおりに走る"), this);
-    auto* rg = new QGridLayout(ride);
+    auto* rv = new QVBoxLayout(ride);
     chkRide = named(new QCheckBox(QStringLiteral("時刻表どおりに走る記録も作る"), ride),
                     QStringLiteral("chkRide"), QStringLiteral("時刻表どおりに走る記録も作る"));
-    rg->addWidget(chkRide, 0, 0, 1, 4);
-    rg->addWidget(new QLabel(QStringLiteral("系統番号:"), ride), 1, 0);
+    rv->addWidget(chkRide);
+    auto* rideRow = new QHBoxLayout;
+    rideRow->addWidget(new QLabel(QStringLiteral("系統番号:"), ride));
     txtRouteNumber = named(new QLineEdit(ride), QStringLiteral("txtRouteNumber"), QStringLiteral("系統番号"));
     txtRouteNumber->setMaxLength(5);
+    txtRouteNumber->setMaximumWidth(80);
     txtRouteNumber->setToolTip(
         QStringLiteral("記録のリセットが入れる系統番号（保存するファイルは 系統番号.hy3）"));
-    rg->addWidget(txtRouteNumber, 1, 1);
-    rg->addWidget(new QLabel(QStringLiteral("速さ:"), ride), 2, 0);
+    rideRow->addWidget(txtRouteNumber);
+    rideRow->addSpacing(16);
+    rideRow->addWidget(new QLabel(QStringLiteral("速さ:"), ride));
     optSpeed1 = named(new QRadioButton(QStringLiteral("×1"), ride), QStringLiteral("optSpeed1"),
                       QStringLiteral("×1"));
     optSpeed10 = named(new QRadioButton(QStringLiteral("×10"), ride), QStringLiteral("optSpeed10"),
@@ -193,8 +198,9 @@ GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(
     speeds->addButton(optSpeed1);
     speeds->addButton(optSpeed10);
     optSpeed1->setChecked(true);
-    rg->addWidget(optSpeed1, 2, 1);
-    rg->addWidget(optSpeed10, 2, 2);
+    rideRow->addWidget(optSpeed1);
+    rideRow->addWidget(optSpeed10);
+    rideRow->addSpacing(16);
     chkDwell = named(new QCheckBox(QStringLiteral("発車して"), ride), QStringLiteral("chkDwell"),
                      QStringLiteral("発車して"));
     spnDwell =
@@ -203,11 +209,14 @@ GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(
     spnDwell->setValue(10);
     spnDwell->setSuffix(QStringLiteral(" 秒後に次の停留所を出す"));
     chkDwell->setToolTip(QStringLiteral("切ると、停留所に着く時刻に次の停留所を出します"));
-    rg->addWidget(chkDwell, 3, 1);
-    rg->addWidget(spnDwell, 3, 2, 1, 2);
+    rideRow->addWidget(chkDwell);
+    rideRow->addWidget(spnDwell);
+    rideRow->addStretch(1);
+    rv->addLayout(rideRow);
 
     lstMessages = named(new QListWidget(this), QStringLiteral("lstMessages"), QStringLiteral("メッセージ"));
-    lstMessages->setMinimumHeight(90);
+    lstMessages->setMinimumHeight(60);
+    lstMessages->setMaximumHeight(110);
     lstMessages->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(this);

@@ -17,6 +17,10 @@
 #include "Fakes.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
+#include "windows/RouteStudioAnnounce.h"
+#include "windows/RouteStudioGtfs.h"
+#include "windows/RouteStudioHooks.h"
+#include "windows/TripRecorder.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 
@@ -27,6 +31,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLockFile>
 #include <QPainter>
 #include <QProcess>
@@ -241,8 +247,8 @@ void writeFirstSettings(const QString& hy3tool, const QString& root, const QStri
 // would.
 class Guide {
   public:
-    Guide(TestServices& services, windows::Program& program, Pictures& pictures)
-        : services_(services), program_(program), pictures_(pictures) {}
+    Guide(TestServices& services, windows::Program& program, Pictures& pictures, QString root)
+        : services_(services), program_(program), pictures_(pictures), root_(std::move(root)) {}
 
     void run() {
         QObject context;
@@ -378,6 +384,62 @@ class Guide {
         clicks(1, Console, QStringLiteral("Command2_0"));
         wait(100);
         shot(QStringLiteral("ticket-preview"), Console);
+        studio();
+    }
+
+    // The route studio (docs/route-editor.md): a route imported from the
+    // sample feed with its timetable ride, its announcements, and one of its
+    // stops shown on the panel.
+    void studio() {
+        clicks(1, Console, QStringLiteral("Check4")); // the preview closed again
+        act([this] {
+            services_.dialogs.fileAnswers.push_back(root_ + QStringLiteral("/gtfs/kitanomori.zip"));
+            services_.dialogs.saveAnswers.push_back(program_.recorder().tripsFolder() +
+                                                    QStringLiteral("/7.trip"));
+            bool opened = false;
+            services_.desktop.whileModal = [this, &opened](QDialog& d) {
+                opened = true;
+                d.resize(d.sizeHint());
+                click(&d, QStringLiteral("cmdFeedZip"));
+                click(&d, QStringLiteral("optTicketsPerStop"), QPoint(8, 8));
+                click(&d, QStringLiteral("chkRide"), QPoint(8, 8));
+                auto* number = qobject_cast<QLineEdit*>(control(&d, QStringLiteral("txtRouteNumber")));
+                number->selectAll();
+                QTest::keyClicks(number, QStringLiteral("7"));
+                click(&d, QStringLiteral("optSpeed10"), QPoint(8, 8));
+                pictures_.add(QStringLiteral("studio-gtfs-import"), grabWindow(&d));
+                click(&d, QStringLiteral("cmdImport"));
+            };
+            imported_ = windows::studio::importGtfs(program_, nullptr);
+            services_.desktop.whileModal = nullptr;
+            if (!opened) fail(QStringLiteral("the GTFS-JP import opened no dialog"));
+            if (!imported_) fail(QStringLiteral("the GTFS-JP import imported nothing"));
+            QFile out(root_ + QStringLiteral("/routes/7.hy3"));
+            if (!out.open(QIODevice::WriteOnly) ||
+                out.write(model::Hy3Format::write(imported_->doc.fareRows())) <= 0)
+                fail(QStringLiteral("cannot save the imported route"));
+        });
+        act([this] {
+            bool opened = false;
+            services_.desktop.whileModal = [this, &opened](QDialog& d) {
+                opened = true;
+                d.resize(d.sizeHint());
+                auto* lines = qobject_cast<QListWidget*>(control(&d, QStringLiteral("lstLines")));
+                lines->setCurrentRow(1);
+                click(&d, QStringLiteral("cmdWrite"));
+                pictures_.add(QStringLiteral("studio-announcements"), grabWindow(&d));
+                click(&d, QStringLiteral("cmdClose"));
+            };
+            windows::studio::makeAnnouncements(program_, nullptr, imported_->doc,
+                                               root_ + QStringLiteral("/routes/7.hy3"));
+            services_.desktop.whileModal = nullptr;
+            if (!opened) fail(QStringLiteral("放送を作る opened no dialog"));
+            if (!QFileInfo::exists(root_ + QStringLiteral("/announcements/7tp.csv")))
+                fail(QStringLiteral("放送を作る wrote no announcement file"));
+        });
+        act([this] { windows::studio::previewStop(program_, imported_->doc, 3); });
+        wait(100);
+        shot(QStringLiteral("studio-preview"), Panel);
     }
 
   private:
@@ -456,6 +518,8 @@ class Guide {
     TestServices& services_;
     windows::Program& program_;
     Pictures& pictures_;
+    QString root_;
+    std::optional<windows::studio::ImportedDocument> imported_;
     std::vector<std::function<void()>> actions_;
     int clockBudget_ = 0;
     bool repeatAction_ = false;
@@ -508,7 +572,7 @@ int main(int argc, char** argv) {
     Pictures pictures;
     try {
         QDir(home).removeRecursively();
-        for (const char* part : {"routes", "announcements", "sounds", "plugins"})
+        for (const char* part : {"routes", "announcements", "sounds", "plugins", "gtfs"})
             copyTree(QStringLiteral(SAMPLES_BUILD_DIR "/") + QLatin1String(part),
                      root + QStringLiteral("/") + QLatin1String(part));
         QDir().mkpath(root + QStringLiteral("/routes"));
@@ -520,7 +584,7 @@ int main(int argc, char** argv) {
             windows::Program program;
             program.start();
             settle(100);
-            Guide guide(services, program, pictures);
+            Guide guide(services, program, pictures, root);
             guide.takeOverScrollClock();
             guide.plan();
             guide.run();
