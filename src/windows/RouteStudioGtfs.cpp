@@ -266,9 +266,24 @@ void GtfsImportDialog::chooseZip() {
     if (!path.isEmpty()) openFeed(path);
 }
 
+// The import's findings name the tool's options; in the dialog they name its controls.
+static QString inDialogWords(QString text) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"--conflicts lowest|highest", "「運賃の食い違い」"},
+        {"--conflicts lowest", "「安い方をとる」"},
+        {"--conflicts highest", "「高い方をとる」"},
+        {"--allow-missing", "「運賃のない区間は 0 円にする」"},
+        {"--tickets per-stop", "整理券「停留所ごと」"},
+        {"--full-width", "「全角にする」"},
+    };
+    for (const auto& [option, control] : words)
+        text.replace(QString::fromUtf8(option), QString::fromUtf8(control));
+    return text;
+}
+
 void GtfsImportDialog::showFindings(const routetools::Diagnostics& diags) {
     for (const routetools::Diagnostic& d : diags.items()) {
-        auto* item = new QListWidgetItem(d.text(), lstMessages);
+        auto* item = new QListWidgetItem(inDialogWords(d.text()), lstMessages);
         if (d.kind == routetools::Diagnostic::Error) item->setForeground(QColor(0xC0, 0, 0));
     }
     if (diags.dropped() > 0)
