@@ -111,7 +111,9 @@ TEST_F(RouteStudioGtfs, TheDialogsChoicesImportWhatTheToolWrites) {
         const std::optional<studio::ImportedDocument> got = studio::importGtfs(*program, nullptr);
         ASSERT_TRUE(listed);
         // The findings (fares left at 0 are listed) name the dialog's controls, not the tool's options.
-        if (c.allowMissing) EXPECT_FALSE(said.isEmpty());
+        if (c.allowMissing) {
+            EXPECT_FALSE(said.isEmpty());
+        }
         EXPECT_FALSE(said.join('\n').contains(QStringLiteral("--"))) << said.join('\n').toStdString();
         ASSERT_TRUE(got.has_value()) << said.join('\n').toStdString();
 
