@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "windows/Program.h"
 #include "windows/TripPlayer.h"
+#include "windows/TripRecorder.h"
 #include "windows/frmCtl.h"
 
 #include <QDir>
@@ -29,6 +30,9 @@ bool refuseRide(QWidget* parent, const QString& text) {
 
 void previewStop(Program& program, const model::RouteDocument& doc, int row) {
     if (row < 0 || row >= doc.rowCount() || row >= model::DataIo::MaxRows) return;
+    // A replay or a recording owns the panel: the replay's next step and a
+    // recorded step must go through the route they were made on.
+    if (program.player().active() || program.recorder().recording()) return;
     model::DataIo& data = program.dataIo();
     // The table takes the document's rows as the reset would take them from
     // its file, from section 1; the panel's own route is kept aside until

@@ -5,6 +5,7 @@
 // fare folder.
 #include "ProgramFixture.h"
 #include "windows/RouteStudioHooks.h"
+#include "windows/TripRecorder.h"
 
 #include <QDirIterator>
 #include <QTimer>
@@ -111,6 +112,18 @@ TEST_F(RouteStudioPreview, ARowOutsideTheDocumentChangesNothing) {
     studio::previewStop(*program, model::RouteDocument{}, 0);
     EXPECT_EQ(stopName(), QStringLiteral("停留所1"));
     EXPECT_FALSE(data().previewing());
+}
+
+TEST_F(RouteStudioPreview, NotWhileARecordingRuns) {
+    writeRoute("12", makeRoute(5));
+    keypadReset("12", "1");
+    ASSERT_TRUE(program->recorder().startTo(services->dir.path() + QStringLiteral("/rec.txt")));
+    studio::previewStop(*program, documentOf(3), 2);
+    EXPECT_EQ(stopName(), QStringLiteral("停留所1"));
+    EXPECT_FALSE(data().previewing());
+    program->recorder().stop(false);
+    studio::previewStop(*program, documentOf(3), 2);
+    EXPECT_EQ(stopName(), QStringLiteral("見本3"));
 }
 
 TEST_F(RouteStudioPreview, TheNextResetBringsThePanelsRouteBack) {
