@@ -554,6 +554,11 @@ int announceCommand(const Command& c, QCommandLineParser& p, const QStringList& 
             err(msg(QStringLiteral("notWritten")).arg(outPath));
             return ExitData;
         }
+        // --force must not let a slip of the arguments write over the fare file.
+        if (QFileInfo(outPath).canonicalFilePath() == QFileInfo(args[0]).canonicalFilePath()) {
+            err(Diagnostic{Diagnostic::Error, outPath, 0, 0, msg(QStringLiteral("announce.isInput"))}.text());
+            return ExitData;
+        }
         if (QFileInfo::exists(outPath) && !p.isSet(announceForceOption)) {
             err(Diagnostic{Diagnostic::Error, outPath, 0, 0, msg(QStringLiteral("announce.exists"))}.text());
             return ExitData;

@@ -232,6 +232,7 @@ TEST(AnnouncementMaker, CommasQuotesAndBlanksAreQuotedAndReadBackAsWritten) {
         {"次は、\"北\"口です", "\"次は、\"\"北\"\"口です\",1,1"},
         {" 先頭に空白", "\" 先頭に空白\",1,1"},
         {"終わりに空白\t", "\"終わりに空白\t\",1,1"},
+        {"全角の空白で終わる　", "\"全角の空白で終わる　\",1,1"},
         {"「」、全角，カンマは そのまま", "「」、全角，カンマは そのまま,1,1"},
         {"", ",1,1"},
     };
@@ -246,15 +247,17 @@ TEST(AnnouncementMaker, CommasQuotesAndBlanksAreQuotedAndReadBackAsWritten) {
         EXPECT_EQ(p.records[0].StepFlag, 1);
     }
     // Stop names with commas and quotes in a whole file still walk the route.
-    const auto odd = route({"駅前", "A,B", "\"北\"口", "終点,車庫"});
+    // A name is put in as it is, braces and all.
+    const auto odd = route({"駅前", "A,B", "\"北\"口", "{next}前", "終点,車庫"});
     const MadeAnnouncements made = makeAnnouncements(odd, AnnouncementTemplates::defaults());
     ASSERT_FALSE(made.diags.hasErrors()) << all(made.diags).toStdString();
     const ReadBack back = readBack(made.bytes, odd);
     EXPECT_TRUE(back.findings.items().empty()) << all(back.findings).toStdString();
-    ASSERT_EQ(back.records.size(), 5u);
+    ASSERT_EQ(back.records.size(), 6u);
     EXPECT_EQ(back.records[1].Text, "次は、A,Bです。");
     EXPECT_EQ(back.records[2].Text, "次は、\"北\"口です。");
-    EXPECT_EQ(back.records[4].Text, "終点、終点,車庫です。ご乗車ありがとうございました。");
+    EXPECT_EQ(back.records[3].Text, "次は、{next}前です。");
+    EXPECT_EQ(back.records[5].Text, "終点、終点,車庫です。ご乗車ありがとうございました。");
 }
 
 TEST(AnnouncementMaker, NamesCodePage932CannotHoldAreRefusedNamingTheStop) {
@@ -326,7 +329,7 @@ TEST(AnnouncementMaker, ADamagedTemplatesFileFallsBackLineByLine) {
         {"発射 = 出発\n", Diagnostic::Warning, "\"発射\" is no template", 1, AnnouncementKind::Departure},
         {"次が終点 =\n", Diagnostic::Warning, "needs a text", 1, AnnouncementKind::Last},
         {"発車 = ok\n", Diagnostic::Note, "has no template 次", 0, AnnouncementKind::Next},
-        {"次 = {name}\n\xff\xfe\n", Diagnostic::Error, "not UTF-8", 2, AnnouncementKind::Next},
+        {"次 = {name}\n\xff\xfe\n", Diagnostic::Warning, "not UTF-8", 2, AnnouncementKind::Next},
     };
     for (const auto& c : cases) {
         const TemplatesLoad load = parseTemplates(c.file, QStringLiteral("t.txt"));
@@ -370,10 +373,20 @@ TEST(AnnouncementMaker, TheUsersTemplatesFileIsMadeOnceAndNeverOverwritten) {
     writeBytes(path, damaged);
     const TemplatesLoad third = loadTemplates(path);
     EXPECT_TRUE(third.usedDefaults);
-    EXPECT_TRUE(third.diags.hasErrors());
+    EXPECT_FALSE(third.diags.hasErrors());
+    EXPECT_NE(find(third.diags, Diagnostic::Warning, QStringLiteral("not UTF-8")), nullptr);
     EXPECT_EQ(third.templates, AnnouncementTemplates::defaults());
     EXPECT_NE(find(third.diags, Diagnostic::Note, QStringLiteral("left as it is")), nullptr)
         << all(third.diags).toStdString();
+    EXPECT_EQ(readBytes(path), damaged);
+
+    // A set the file cannot hold is not saved over it.
+    AnnouncementTemplates broken = AnnouncementTemplates::defaults();
+    broken[AnnouncementKind::Next].text = QStringLiteral("次は\n{name}");
+    EXPECT_THROW(saveTemplates(path, broken), DataError);
+    broken = AnnouncementTemplates::defaults();
+    broken[AnnouncementKind::Next].chime = 4;
+    EXPECT_THROW(saveTemplates(path, broken), DataError);
     EXPECT_EQ(readBytes(path), damaged);
 
     // A folder where the file should be: the built-in set, a message, nothing written.
@@ -394,6 +407,16 @@ TEST(AnnouncementMaker, TheAnnouncementAndReadingsFilesAreWrittenTogether) {
     QTemporaryDir dir;
     const QString tp = dir.filePath(announcementFileName(routeOfFareFile(QStringLiteral("x/12.hy3"))));
     EXPECT_EQ(QFileInfo(tp).fileName(), "12tp.csv");
+    for (const char* folder : {"/data/ann", "/data/ann/", "/data/ann\\", "/data/ann//"})
+        EXPECT_EQ(announcementPath(QString::fromLatin1(folder), QStringLiteral("12")), "/data/ann/12tp.csv")
+            << folder;
+    EXPECT_EQ(announcementPath(QString(), QStringLiteral("3")), "3tp.csv");
+    EXPECT_EQ(templatesPath(QStringLiteral("/data/ann\\")), "/data/ann/announce-templates.txt");
+    // No announcement folder: no file is made in whatever folder the program runs in.
+    EXPECT_EQ(templatesPath(QString()), QString());
+    const TemplatesLoad none = loadTemplates(QString());
+    EXPECT_EQ(none.templates, AnnouncementTemplates::defaults());
+    EXPECT_FALSE(none.created);
     const QString yomi = readingsPath(dir.filePath(QStringLiteral("12.hy3")));
     const MadeAnnouncements made = makeAnnouncements(Four, AnnouncementTemplates::defaults());
     const Readings readings = {{QStringLiteral("本町二丁目"), QStringLiteral("ほんまちにちょうめ")},
@@ -425,6 +448,10 @@ TEST(AnnouncementMaker, TheAnnouncementAndReadingsFilesAreWrittenTogether) {
         writeAnnouncementFiles(nowhere, made.bytes, dir.filePath(QStringLiteral("14yomi.csv")), readings),
         DataError);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("14yomi.csv"))));
+    EXPECT_THROW(writeAnnouncementFiles(tp, "x,0,0\r\n",
+                                        QDir(dir.path()).filePath(QStringLiteral("./12tp.csv")), readings),
+                 DataError);
+    EXPECT_EQ(readBytes(tp), before);
     // Without readings the readings file is left alone.
     const QByteArray yomiBefore = readBytes(yomi);
     writeAnnouncementFiles(tp, made.bytes, yomi, std::nullopt);
@@ -477,6 +504,13 @@ TEST(AnnouncementMaker, TheCommandWritesAFileThatChecksClean) {
     EXPECT_EQ(readBytes(templates), "次 = 次は{nmae}です\n");
     EXPECT_EQ(readBack(readBytes(tp), Four).records[1].Text, "次は、市役所前です。");
 
+    // Not even --force writes over the fare file.
+    const QByteArray fares = readBytes(hy3);
+    r = runTool({"announce", "--force", hy3, hy3});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the fare file itself"))) << r.err.toStdString();
+    EXPECT_EQ(readBytes(hy3), fares);
+
     // Usage errors.
     EXPECT_EQ(runTool({"announce", "--chime", "soon=1", hy3, tp}).exitCode, 2);
     EXPECT_EQ(runTool({"announce", "--chime", "next=4", hy3, tp}).exitCode, 2);
@@ -497,6 +531,47 @@ TEST(AnnouncementMaker, TheCommandSpeaksJapaneseUnderAJapaneseLocale) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("放送 5 件、うち 3 件で表示を停留所 1 から 4 まで送ります")))
         << r.err.toStdString();
+}
+
+TEST(AnnouncementMaker, EverySampleRouteGetsAFileThatChecksClean) {
+    // Real routes: long names that scroll, 30 stops, a late start at 区間 4,
+    // boarding-only stops. check-announcements warns of any walk that stops
+    // short of the terminal or steps past it.
+    QTemporaryDir dir;
+    const struct {
+        const char* route;
+        const char* section;
+    } cases[] = {{"1", "1"}, {"2", "1"}, {"12", "1"}, {"12", "4"}, {"91", "1"}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.route);
+        const QString hy3 = dir.filePath(name + QStringLiteral(".hy3"));
+        if (!QFileInfo::exists(hy3)) {
+            const QString csv = QStringLiteral(SAMPLES_DIR "/routes/") + name + QStringLiteral(".csv");
+            ASSERT_EQ(runTool({"csv2hy3", csv, hy3}).exitCode, 0);
+        }
+        auto r = runTool({"announce", "--force", "--section", c.section, hy3, dir.path()});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        r = runTool(
+            {"check-announcements", "--section", c.section, hy3, dir.filePath(announcementFileName(name))});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("warning"))) << c.route << "\n" << r.err.toStdString();
+    }
+}
+
+TEST(AnnouncementMaker, TheVoiceReadsTheMadeLinesWithTheRoutesReadings) {
+    QTemporaryDir dir;
+    const QString hy3 = dir.filePath(QStringLiteral("12.hy3"));
+    writeBytes(hy3, model::Hy3Format::write(Four));
+    const QString yomi = dir.filePath(QStringLiteral("12yomi.csv"));
+    writeBytes(yomi, QStringLiteral("本町二丁目,ほんちょうにちょうめ\n").toUtf8());
+    const auto r = runTool({"announce", "--readings", yomi, hy3, dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[1], QStringLiteral("2\t次は、市役所前です。\tツギワ、シヤクショマエデス。"));
+    EXPECT_EQ(lines[2], QStringLiteral("3\t次は、本町二丁目です。\tツギワ、ホンチョウニチョウメデス。"));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("コノバスワ、ホクブシャコマエユキデス。")))
+        << lines[0].toStdString();
 }
 
 #endif

@@ -184,7 +184,7 @@ TemplatesLoad parseTemplates(const QByteArray& bytes, const QString& file) {
     qsizetype badAt = 0;
     if (!isValidUtf8(body.constData(), body.size(), &badAt)) {
         const int line = static_cast<int>(body.left(badAt).count('\n')) + 1;
-        load.diags.error(file, line, 0, msg(QStringLiteral("tpl.notUtf8")));
+        load.diags.warning(file, line, 0, msg(QStringLiteral("tpl.notUtf8")));
         load.usedDefaults = true;
         return load;
     }
@@ -255,6 +255,11 @@ TemplatesLoad parseTemplates(const QByteArray& bytes, const QString& file) {
 }
 
 TemplatesLoad loadTemplates(const QString& path) {
+    if (path.isEmpty()) {
+        TemplatesLoad load;
+        load.templates = AnnouncementTemplates::defaults();
+        return load;
+    }
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         TemplatesLoad load;
         load.templates = AnnouncementTemplates::defaults();
@@ -279,7 +284,9 @@ TemplatesLoad loadTemplates(const QString& path) {
     } catch (const DataError& e) {
         TemplatesLoad load;
         load.templates = AnnouncementTemplates::defaults();
+        // Not an error: the announcements are still made, from the built-in set.
         Diagnostic d = e.diagnostic();
+        d.kind = Diagnostic::Warning;
         d.message += msg(QStringLiteral("tpl.builtInUsed"));
         load.diags.add(d);
         load.usedDefaults = true;
@@ -308,15 +315,35 @@ QByteArray templatesFileBytes(const AnnouncementTemplates& templates) {
 }
 
 void saveTemplates(const QString& path, const AnnouncementTemplates& templates) {
+    // A line break would split a template into lines the file reads otherwise.
+    for (AnnouncementKind k : AllAnnouncementKinds) {
+        const AnnouncementTemplate& t = templates[k];
+        if (t.text.contains(u'\n') || t.text.contains(u'\r'))
+            throw DataError(path, 0, 0,
+                            msg(QStringLiteral("make.badTemplate"))
+                                .arg(announcementKindKey(k), msg(QStringLiteral("tpl.lineBreak"))));
+        if (t.chime < 0 || t.chime > 3)
+            throw DataError(path, 0, 0,
+                            msg(QStringLiteral("make.badChime")).arg(announcementKindKey(k)).arg(t.chime));
+    }
     writeOutput(path, templatesFileBytes(templates));
 }
 
-QString templatesPath(const QString& announceFolder) {
-    QString f = announceFolder;
+namespace {
+QString inFolder(const QString& folder, const QString& name) {
+    QString f = folder;
     while (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\')))
         f.chop(1);
-    if (f.isEmpty()) return QStringLiteral("announce-templates.txt");
-    return f + QStringLiteral("/announce-templates.txt");
+    if (f.isEmpty()) return name;
+    if (f == QLatin1String("/") || f == QLatin1String("\\")) return QLatin1Char('/') + name;
+    return f + QLatin1Char('/') + name;
+}
+} // namespace
+
+QString templatesPath(const QString& announceFolder) {
+    // No folder set: no place of the user's, rather than whatever folder the program runs in.
+    if (announceFolder.trimmed().isEmpty()) return {};
+    return inFolder(announceFolder, QStringLiteral("announce-templates.txt"));
 }
 
 // ---------------------------------------------------------------- the announcement file
@@ -331,14 +358,17 @@ std::optional<QByteArray> announcementFileLine(const QString& text, int stepFlag
     // The reader splits at commas, reads "" inside quotes as one quote and
     // trims blanks around an unquoted field.
     const bool quote = text.contains(u',') || text.contains(u'"') ||
-                       (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t' ||
-                                            text.back() == u' ' || text.back() == u'\t'));
+                       (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
     if (quote) field = '"' + field.replace('"', "\"\"") + '"';
     return field + ',' + QByteArray::number(stepFlag) + ',' + QByteArray::number(soundFlag);
 }
 
 QString announcementFileName(const QString& route) {
     return route + QStringLiteral("tp.csv");
+}
+
+QString announcementPath(const QString& announceFolder, const QString& route) {
+    return inFolder(announceFolder, announcementFileName(route));
 }
 
 QString routeOfFareFile(const QString& hy3Path) {
@@ -453,6 +483,10 @@ std::unique_ptr<QSaveFile> prepare(const QString& path, const QByteArray& bytes)
 
 void writeAnnouncementFiles(const QString& announcementPath, const QByteArray& announcementBytes,
                             const QString& readingsFile, const std::optional<Readings>& readings) {
+    // One name for both would leave the readings where the announcements go.
+    if (readings &&
+        QFileInfo(announcementPath).absoluteFilePath() == QFileInfo(readingsFile).absoluteFilePath())
+        throw DataError(readingsFile, 0, 0, msg(QStringLiteral("make.samePath")));
     std::unique_ptr<QSaveFile> ann = prepare(announcementPath, announcementBytes);
     std::unique_ptr<QSaveFile> yomi;
     if (readings) {

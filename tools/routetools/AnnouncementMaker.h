@@ -89,8 +89,9 @@ struct TemplatesLoad {
 // The largest templates file that is read (a few hundred bytes is usual).
 constexpr qint64 MaxTemplatesFileBytes = 64 * 1024;
 
-// Reads a templates file's bytes ('file' names it in the messages). Never fails:
-// bytes that are not UTF-8 give the built-in set with an error; a line that
+// Reads a templates file's bytes ('file' names it in the messages). Never fails
+// and never gives an error (the announcements can always be made): bytes that
+// are not UTF-8 give the built-in set with a warning; a line that
 // cannot be used gives a warning and its kind keeps the built-in template;
 // a kind the file does not mention keeps it too (a note).
 TemplatesLoad parseTemplates(const QByteArray& bytes, const QString& file);
@@ -98,17 +99,21 @@ TemplatesLoad parseTemplates(const QByteArray& bytes, const QString& file);
 // Reads the user's templates file. A missing file gets the built-in set
 // written to it (created); a file that cannot be read or is damaged falls back
 // as parseTemplates says, and is left exactly as it is: it is the user's.
-// Never throws; a failure to write the first file is a warning.
+// Never throws; a failure to write the first file is a warning. An empty path
+// gives the built-in set and writes nothing.
 TemplatesLoad loadTemplates(const QString& path);
 
 // The file's text for a set: UTF-8, LF, comments explaining the keys and the
 // placeholders, then one line a template and one a chime.
 QByteArray templatesFileBytes(const AnnouncementTemplates& templates);
 
-// Writes the set to 'path' whole or not at all. Throws DataError naming 'path'.
+// Writes the set to 'path' whole or not at all. Throws DataError naming 'path'
+// (also for a text with a line break or a chime outside 0..3, which the file
+// cannot hold; other problems are kept as written, for the user to correct).
 void saveTemplates(const QString& path, const AnnouncementTemplates& templates);
 
-// The user's templates file in the announcement folder: "<folder>/announce-templates.txt".
+// The user's templates file in the announcement folder: "<folder>/announce-templates.txt";
+// empty when no folder is set.
 QString templatesPath(const QString& announceFolder);
 
 // ---------------------------------------------------------------- the announcement file
@@ -155,6 +160,9 @@ std::optional<QByteArray> announcementFileLine(const QString& text, int stepFlag
 
 // "12" → "12tp.csv".
 QString announcementFileName(const QString& route);
+// The file the program reads for the route: "<folder>/12tp.csv", either
+// separator at the folder's end working the same; just the name for an empty folder.
+QString announcementPath(const QString& announceFolder, const QString& route);
 // The route number of a fare file: "dir/12.hy3" → "12".
 QString routeOfFareFile(const QString& hy3Path);
 
