@@ -3,6 +3,7 @@
 #include "platform/core/Cp932.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace model::chimei {
@@ -43,6 +44,18 @@ LineLayout layoutLine(int byteLength, bool prefix) {
     l.scrolls = prefix ? cells >= 7 : cells >= 9;
     l.startLeft = cells >= 9 ? kFrameWidth : 0;
     return l;
+}
+
+long long scrollPassMs(int areaWidth, int speed) {
+    speed = std::max(speed, 1);
+    const int whole = speed / 200;
+    const double pace = whole + speed / 200.0;
+    // Round n checks the position after its whole-pixel part:
+    // kFrameWidth - (n - 1) * pace - whole; the pass ends at the first round
+    // whose drawn edge, rounded down, is at or left of -areaWidth.
+    const double distance = kFrameWidth + areaWidth - whole - 1;
+    if (distance < 0) return 1;
+    return static_cast<long long>(std::floor(distance / pace)) + 2;
 }
 
 PlacedName placeName(const QString& text) {

@@ -31,6 +31,13 @@ struct LineLayout {
 // 「次は」 goes in front.
 LineLayout layoutLine(int byteLength, bool prefix);
 
+// How long one pass of a scrolling line lasts, in ms (one scroll round per
+// ms): from the pass's start, the line entering at the frame's right edge,
+// until it has left the frame at the left, moving Speed / 200 + (Speed div 200)
+// px per round. The pause after it (ScrollStartWait) is not included. A Speed
+// below 1 moves as 1, as the display raises it.
+long long scrollPassMs(int areaWidth, int speed);
+
 // What is drawn where: a text in the cell at `cell` (counted from 0), moved
 // `half` half-width places (27 px) into it.
 struct PlacedText {

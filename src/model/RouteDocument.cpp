@@ -401,14 +401,82 @@ std::optional<long long> parseNumber(const QString& cellText) {
     return negative ? -v : v;
 }
 
-// A cell's text as the clipboard carries it: a tab or a line break would
-// split the cell, so they travel as spaces.
+// A spreadsheet's clipboard text as lines of cells: cells by tab, lines by LF
+// or CR LF, nothing after the last line end. A cell that begins with a double
+// quote is read as spreadsheets quote a cell holding a tab, a line break or a
+// quote ("" inside for one ") and may then span lines; a quote that does not
+// close the cell (text follows it) leaves the cell as written.
+std::vector<QStringList> clipboardRows(const QString& text) {
+    std::vector<QStringList> rows;
+    const qsizetype n = text.size();
+    if (n == 0) return rows;
+    const auto endsCell = [&](qsizetype k) {
+        return k == n || text[k] == QLatin1Char('\t') || text[k] == QLatin1Char('\n') ||
+               (text[k] == QLatin1Char('\r') && (k + 1 == n || text[k + 1] == QLatin1Char('\n')));
+    };
+    QStringList cells;
+    qsizetype i = 0;
+    for (;;) {
+        QString cell;
+        bool quoted = false;
+        if (i < n && text[i] == QLatin1Char('"')) {
+            qsizetype k = i + 1;
+            bool closed = false;
+            while (k < n) {
+                if (text[k] == QLatin1Char('"')) {
+                    if (k + 1 < n && text[k + 1] == QLatin1Char('"')) {
+                        cell += QLatin1Char('"');
+                        k += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++k;
+                    break;
+                }
+                cell += text[k++];
+            }
+            quoted = closed && endsCell(k);
+            if (quoted) i = k;
+        }
+        if (!quoted) {
+            qsizetype k = i;
+            while (k < n && text[k] != QLatin1Char('\t') && text[k] != QLatin1Char('\n'))
+                ++k;
+            cell = text.mid(i, k - i);
+            if (k == n || text[k] == QLatin1Char('\n'))
+                if (cell.endsWith(QLatin1Char('\r'))) cell.chop(1);
+            i = k;
+        } else if (i < n && text[i] == QLatin1Char('\r')) {
+            ++i; // the CR of a CR LF after a quoted cell
+        }
+        cells << cell;
+        if (i < n && text[i] == QLatin1Char('\t')) {
+            ++i;
+            continue;
+        }
+        rows.push_back(cells);
+        cells.clear();
+        if (i >= n || ++i >= n) break; // past the LF; a last line end starts no line
+    }
+    return rows;
+}
+
+// A cell's text for a message: a long one is cut, so a pasted page of text
+// does not become a page-long message.
+QString shortened(const QString& text) {
+    constexpr qsizetype Most = 20;
+    return text.size() <= Most ? text : text.left(Most) + QStringLiteral("…");
+}
+
+// A cell's text as the clipboard carries it: quoted as a spreadsheet quotes
+// it when a tab, a line break or a leading quote would change how it reads back.
 QString clipboardCell(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return out;
+    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')) && !text.startsWith(QLatin1Char('"')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 } // namespace
@@ -591,11 +659,8 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
         say(why, QStringLiteral("貼り付け先の列がありません。"));
         return nullptr;
     }
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-    if (lines.isEmpty()) {
+    const std::vector<QStringList> lines = clipboardRows(text);
+    if (lines.empty()) {
         say(why, QStringLiteral("貼り付ける内容がありません。"));
         return nullptr;
     }
@@ -612,7 +677,7 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
     std::vector<RouteStop> after = before;
     after.resize(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        const QStringList& cells = lines[static_cast<size_t>(i)];
         if (startPosition + cells.size() - 1 > lastPosition) {
             say(why, QStringLiteral("貼り付けられません: %1行目が%2列目を超えます。")
                          .arg(row + i + 1)
@@ -633,7 +698,7 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
             const std::optional<long long> v = parseNumber(cells[k]);
             if (!v) {
                 say(why, QStringLiteral("貼り付けられません: %1の「%2」は数値ではありません。")
-                             .arg(cellLabel(row + i, c), cells[k]));
+                             .arg(cellLabel(row + i, c), shortened(cells[k])));
                 return nullptr;
             }
             if (!fitsInt16(*v)) {
@@ -645,6 +710,27 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
         }
     }
     return std::make_unique<RowsEdit>(QStringLiteral("貼り付け"), row, std::move(before), std::move(after));
+}
+
+RouteEditPtr clearCells(const RouteDocument& doc, int row, int rows, int column, int columns,
+                        const QString& text, QString* why) {
+    if (rows < 1 || columns < 1) {
+        say(why, QStringLiteral("範囲が空です。"));
+        return nullptr;
+    }
+    if (!checkRow(doc, row, why) || !checkRow(doc, row + rows - 1, why)) return nullptr;
+    if (!isValidColumn(column) ||
+        positionOfColumn(column) + columns - 1 > positionOfColumn(RouteDocument::DataColumns)) {
+        say(why, QStringLiteral("運賃の列は1列目から%1列目までです。").arg(RouteDocument::DataColumns));
+        return nullptr;
+    }
+    // An empty cell pastes as an empty name or reading and as 0 for a number.
+    const QString line = QString(columns - 1, QLatin1Char('\t')) + QLatin1Char('\n');
+    RouteEditPtr paste = pasteText(doc, row, column, line.repeated(rows), why);
+    if (!paste) return nullptr;
+    std::vector<RouteEditPtr> parts;
+    parts.push_back(std::move(paste));
+    return group(text, std::move(parts));
 }
 
 RouteEditPtr group(const QString& text, std::vector<RouteEditPtr> parts) {

@@ -175,6 +175,31 @@ const EditCase editCases[] = {
     // One empty cell as a spreadsheet copies it ("\r\n") clears the cell.
     {"pasteOneEmptyCell", [](auto& d) { return edits::pasteText(d, 2, 3, QStringLiteral("\r\n")); },
      "貼り付け", [](RouteDocument& d) { d.stops[2].data[2] = 0; }},
+    {"clearAcrossNameToFare", [](auto& d) { return edits::clearCells(d, 0, 2, NameColumn, 4); }, "切り取り",
+     [](RouteDocument& d) {
+         for (size_t r : {0u, 1u}) {
+             d.stops[r].name.clear();
+             d.stops[r].reading.clear();
+             d.stops[r].ticket = 0;
+             d.stops[r].data[0] = 0;
+         }
+     }},
+    {"deleteOneFare", [](auto& d) { return edits::clearCells(d, 3, 1, 3, 1, QStringLiteral("削除")); },
+     "削除", [](RouteDocument& d) { d.stops[3].data[2] = 0; }},
+    // Quoted as a spreadsheet quotes a cell with a line break or a quote in it;
+    // a quote that does not close the cell is text.
+    {"pasteQuotedCells",
+     [](auto& d) {
+         return edits::pasteText(d, 0, NameColumn,
+                                 QStringLiteral("\"北\r\n口\"\t\"\"\"みどり\"\"\"\r\n\"a\"b\t\"x\"\r\n"));
+     },
+     "貼り付け",
+     [](RouteDocument& d) {
+         d.stops[0].name = QStringLiteral("北\r\n口");
+         d.stops[0].reading = QStringLiteral("\"みどり\"");
+         d.stops[1].name = QStringLiteral("\"a\"b");
+         d.stops[1].reading = QStringLiteral("x");
+     }},
     {"group",
      [](auto& d) {
          std::vector<RouteEditPtr> parts;
@@ -279,6 +304,9 @@ const RefusalCase refusalCases[] = {
     {"pasteBadTicket",
      [](auto& d, QString* w) { return edits::pasteText(d, 0, NameColumn, QStringLiteral("a\tb\t1-2"), w); },
      "1行目の整理券番号の「1-2」"},
+    {"pasteLongTextIsCutInTheMessage",
+     [](auto& d, QString* w) { return edits::pasteText(d, 0, 1, QStringLiteral("x").repeated(500), w); },
+     "「xxxxxxxxxxxxxxxxxxxx…」は数値ではありません"},
     {"pasteBadThousands",
      [](auto& d, QString* w) { return edits::pasteText(d, 0, 1, QStringLiteral("1,20"), w); }, "「1,20」"},
     {"pasteOver16Bits",
@@ -291,6 +319,10 @@ const RefusalCase refusalCases[] = {
      "301"},
     {"pasteEmpty", [](auto& d, QString* w) { return edits::pasteText(d, 0, 1, QString(), w); },
      "内容がありません"},
+    {"clearPastTheEnd", [](auto& d, QString* w) { return edits::clearCells(d, 3, 2, 1, 1, QString(), w); },
+     "5行目"},
+    {"clearPastColumn150",
+     [](auto& d, QString* w) { return edits::clearCells(d, 0, 1, 149, 3, QString(), w); }, "150列目"},
     {"pasteRowPastTheEnd",
      [](auto& d, QString* w) { return edits::pasteText(d, 5, 1, QStringLiteral("1"), w); }, "6行目"},
     {"pasteColumnOutside",
@@ -343,15 +375,19 @@ TEST(RouteDocument, PasteKeepsTheLastLineWhenItIsNotEmptyAndOnlyOneEmptyLineGoes
 TEST(RouteDocument, CopyTextRoundTripsThroughPaste) {
     RouteDocument doc = smallRoute();
     doc.stops[1].name = QStringLiteral("a\tb");
+    doc.stops[2].reading = QStringLiteral("\"シー\"");
     doc.stops[2].data[1] = -1;
     const QString text = copyText(doc, 0, 3, NameColumn, 5);
-    EXPECT_EQ(text, QStringLiteral("A\tエー\t1\t1\t2\na b\t\t2\t101\t102\nC\t\t3\t201\t-1\n"));
+    EXPECT_EQ(text,
+              QStringLiteral("A\tエー\t1\t1\t2\n\"a\tb\"\t\t2\t101\t102\nC\t\"\"\"シー\"\"\"\t3\t201\t-1\n"));
 
     RouteDocument other = smallRoute(1);
     RouteEditPtr edit = edits::pasteText(other, 0, NameColumn, text);
     ASSERT_NE(edit, nullptr);
     edit->apply(other);
     EXPECT_EQ(copyText(other, 0, 3, NameColumn, 5), text);
+    EXPECT_EQ(other.stops[1].name, QStringLiteral("a\tb"));
+    EXPECT_EQ(other.stops[2].reading, QStringLiteral("\"シー\""));
     EXPECT_EQ(other.stops[2].data[1], -1);
     // Outside the document and past column 150 is left out.
     EXPECT_EQ(copyText(doc, 3, 5, 149, 5), QStringLiteral("0\t0\n"));

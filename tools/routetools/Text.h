@@ -3,6 +3,7 @@
 // or code page 932 as a Japanese spreadsheet saves it; and the check that a
 // stop name can be stored in the fare file's code page 932.
 #include "Diagnostics.h"
+#include "model/StopNameText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,15 +34,12 @@ Encoding detectEncoding(const QByteArray& bytes);
 // encoding ('badAt' then gives the offending byte's offset).
 std::optional<QString> decodeText(const QByteArray& bytes, Encoding encoding, qsizetype* badAt = nullptr);
 
-// The first character of 'text' that code page 932 cannot hold, if any.
-struct Unencodable {
-    char32_t codePoint;
-    qsizetype index; // in UTF-16 units
-};
-std::optional<Unencodable> firstUnencodable(const QString& text);
-
-// "「𠮷」 (U+20BB7)" for messages.
-QString describeCharacter(char32_t codePoint);
+// The first character code page 932 cannot hold, a character's description for
+// messages, and the half-width rule are the model's (the route editor's checks
+// apply the same rules).
+using model::describeCharacter;
+using model::firstUnencodable;
+using model::Unencodable;
 
 // Checks a stop name for the fare file: every character must be one code page
 // 932 holds (an error naming the character), the name must fit the file's 16-bit
@@ -51,10 +49,8 @@ QString describeCharacter(char32_t codePoint);
 // unit's own data is full-width throughout.
 qsizetype checkStopName(const QString& name, const QString& file, int line, int column, Diagnostics& diags);
 
-// Half-width characters are the ones code page 932 stores in one byte: ASCII
-// and half-width katakana.
-bool isHalfWidth(QChar c);
-bool mixesWidths(const QString& name);
+using model::isHalfWidth;
+using model::mixesWidths;
 
 // The name with ASCII letters, digits and signs made full-width (A → Ａ, 4 → ４,
 // "," → "，", a space → "　") and half-width katakana made full-width with their
