@@ -292,7 +292,9 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
     const std::optional<Encoding> enc = inputEncoding(c, p);
     if (!enc) return ExitUsage;
     if (p.isSet(listOption)) {
-        if (args.size() != 1) return usageError(c, msg(QStringLiteral("usage.listAlone")));
+        // A ride is written with a fare file, never by the listing.
+        if (args.size() != 1 || p.isSet(rideOption))
+            return usageError(c, msg(QStringLiteral("usage.listAlone")));
         return gtfsList(args[0], *enc);
     }
     if (args.size() != 2) return usageError(c, msg(QStringLiteral("usage.feedAndOutput")));

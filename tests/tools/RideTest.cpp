@@ -268,11 +268,23 @@ TEST(Ride, AnnouncementsThatStepThePanelArePressedAloneAndTheOthersAfterAForward
     };
     const int64_t L = RideLeadInMs;
     const std::vector<Case> cases = {
-        {"as generated: an opening line, then one stepping line a stop",
-         "五番町行きです。,0,0\r\n次は、二番町です。,1,1\r\n次は、三番町です。,1,1\r\n次は、四番町です。,1,"
-         "1\r\n"
-         "終点、五番町です。,1,1\r\n",
-         {{L, "announce next"},
+        // The terminal's own line comes after the one that announced it.
+        {"as made from templates: departure, one stepping line a stop, arrival",
+         "このバスは、五番町行きです。,0,0\r\n次は、二番町です。,1,1\r\n次は、三番町です。,1,1\r\n"
+         "次は、四番町です。,1,1\r\n次は、終点、五番町です。,1,1\r\n終点、五番町です。お忘れ物のないよう,0,"
+         "0\r\n",
+         {{L + RideOpeningAfterResetMs, "announce next"},
+          {L + 60000, "announce next"},
+          {L + 120000, "announce next"},
+          {L + 180000, "announce next"},
+          {L + 240000, "announce next"},
+          {L + 240000 + RideAnnouncementGapMs, "announce next"}},
+         false},
+        {"two opening lines, a few seconds apart",
+         "このバスは,0,0\r\n五番町行きです,0,0\r\n次は二番町,1,0\r\n次は三番町,1,0\r\n次は四番町,1,0\r\n"
+         "次は五番町,1,0\r\n",
+         {{L + RideOpeningAfterResetMs, "announce next"},
+          {L + RideOpeningAfterResetMs + RideAnnouncementGapMs, "announce next"},
           {L + 60000, "announce next"},
           {L + 120000, "announce next"},
           {L + 180000, "announce next"},
@@ -462,6 +474,7 @@ TEST_F(RideTool, OnAnyErrorNeitherFileIsWritten) {
         {gtfs({"--ride", path("r.trip"), "--dwell", "soon", path("12.hy3")}), 2},
         {gtfs({"--ride", path("r.trip"), "--number", "012", path("12.hy3")}), 2},
         {gtfs({"--speed", "10", path("12.hy3")}), 2},
+        {QStringList{"gtfs", SampleFeed, "--list", "--ride", path("r.trip")}, 2},
         {gtfs({"--ride", path("12.hy3"), path("12.hy3")}), 2},
         {gtfs({"--ride", path("r.trip"), "--announcements", path("bad.csv"), path("12.hy3")}), 1},
         {gtfs({"--ride", path("r.trip"), "--announcements", path("none.csv"), path("12.hy3")}), 1},

@@ -211,8 +211,10 @@ struct StopTime {
     QString stop;
     int sequence = 0;
     int departure = -1;
-    // The times as the feed writes them, for the ride (empty between timepoints).
-    QString arrivalText, departureText;
+    // Each time on its own, for the ride: seconds, or NoTime / BadTime (whose
+    // text is kept aside: a feed of a million rows must not keep a million texts).
+    int arrivalAt = ImportedRoute::StopTiming::NoTime;
+    int departureAt = ImportedRoute::StopTiming::NoTime;
     bool pickup = true;
     int line = 0;
 };
@@ -305,11 +307,16 @@ void readTrips(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
     f.tripsFile = t.file;
 }
 
+qint64 badTimeKey(int line, bool departure) {
+    return qint64{line} * 2 + (departure ? 1 : 0);
+}
+
 // The stop times of the trips in 'wanted', by trip.
 QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding enc,
                                                     const QSet<QString>& wanted, Diagnostics& diags,
                                                     QString* file, int* arrivalColumn = nullptr,
-                                                    int* departureColumn = nullptr) {
+                                                    int* departureColumn = nullptr,
+                                                    QHash<qint64, QString>* badTimes = nullptr) {
     QHash<QString, std::vector<StopTime>> byTrip;
     const Table t =
         readTable(feed, QStringLiteral("stop_times.txt"), enc,
@@ -328,10 +335,18 @@ QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding e
                           return;
                       }
                       st.sequence = *s;
-                      st.arrivalText = field(t, r, QStringLiteral("arrival_time"));
-                      st.departureText = field(t, r, QStringLiteral("departure_time"));
-                      const QString time = st.departureText.isEmpty() ? st.arrivalText : st.departureText;
-                      if (!time.isEmpty()) st.departure = parseTime(time).value_or(-1);
+                      const QString arrival = field(t, r, QStringLiteral("arrival_time"));
+                      const QString departure = field(t, r, QStringLiteral("departure_time"));
+                      auto at = [&](const QString& text, bool isDeparture) {
+                          if (text.isEmpty()) return int{ImportedRoute::StopTiming::NoTime};
+                          if (const std::optional<int> v = parseTime(text)) return *v;
+                          if (badTimes) badTimes->insert(badTimeKey(r.line, isDeparture), text);
+                          return int{ImportedRoute::StopTiming::BadTime};
+                      };
+                      st.arrivalAt = at(arrival, false);
+                      st.departureAt = at(departure, true);
+                      const int first = departure.isEmpty() ? st.arrivalAt : st.departureAt;
+                      st.departure = first >= 0 ? first : -1;
                       st.pickup = field(t, r, QStringLiteral("pickup_type")) != QLatin1String("1");
                       byTrip[trip].push_back(st);
                   });
@@ -781,8 +796,9 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     }
 
     QString stopTimesFile;
+    QHash<qint64, QString> badTimes;
     const auto times = readStopTimes(feed, options.encoding, wanted, diags, &stopTimesFile,
-                                     &out.arrivalColumn, &out.departureColumn);
+                                     &out.arrivalColumn, &out.departureColumn, &badTimes);
     out.stopTimesFile = stopTimesFile;
     out.trip = options.trip.isEmpty() ? pickFirstTrip(candidates, times) : options.trip;
     const std::vector<StopTime> stops = times.value(out.trip);
@@ -819,7 +835,8 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
             z = f.stops.value(it->parent).zone;
         zone[static_cast<size_t>(i)] = z;
         out.stopLines.push_back(it->line);
-        out.timings.push_back({st.arrivalText, st.departureText, st.line});
+        out.timings.push_back({st.arrivalAt, st.departureAt, badTimes.value(badTimeKey(st.line, false)),
+                               badTimes.value(badTimeKey(st.line, true)), st.line});
     }
     if (!stopsKnown) return out;
 

@@ -251,11 +251,10 @@ const Entry Table[] = {
      "プログラムは放送データのこの行を読めず、放送のボタンを使えなくします（理由は hy3tool "
      "check-announcements で分かります）"},
     {"ride.announcementsMisfit",
-     "%1 lines of the announcement file step the display, the trip has %2 stops after its first; the ride "
-     "presses 送り once a stop (%3 lines after the opening ones; %4 left unsaid), so its announcements may "
-     "not name the stop shown",
+     "%1 lines of the announcement file step the display and the trip has %2 stops after its first: the "
+     "ride presses 送り once a stop, so its announcements may not name the stop shown (%3 lines left unsaid)",
      "放送データで表示を送る行は %1、便の最初より後の停留所は %2 です。乗車は停留所ごとに送りを 1 回押す"
-     "ので（冒頭の行の後に %3 行、言わずに残るのは %4 行）、放送が表示の停留所と合わないことがあります"},
+     "ので、放送が表示の停留所と合わないことがあります（言わずに残る行は %3）"},
     {"readings.fromCsv", "hy3tool: %1: %2 readings", "hy3tool: %1: 読み %2 件"},
     {"readings.fromFeed", "hy3tool: %1: %2 readings from translations.txt",
      "hy3tool: %1: translations.txt の読み %2 件"},

@@ -70,25 +70,24 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
     bool readable = true;
     for (int i = 0; i < n; ++i) {
         const auto& t = route.timings[static_cast<size_t>(i)];
-        auto read = [&](const QString& text, int column) -> int64_t {
-            if (text.isEmpty()) return -1;
-            const std::optional<int> s = gtfs::parseTime(text);
-            if (!s) {
+        using Timing = gtfs::ImportedRoute::StopTiming;
+        auto read = [&](int seconds, const QString& text, int column) -> int64_t {
+            if (seconds == Timing::BadTime) {
                 diags.error(file, t.line, column, msg(QStringLiteral("ride.badTime")).arg(text));
                 readable = false;
-                return -1;
             }
-            return static_cast<int64_t>(*s) * 1000;
+            return seconds < 0 ? -1 : int64_t{seconds} * 1000;
         };
-        int64_t a = read(t.arrival, route.arrivalColumn);
-        int64_t d = read(t.departure, route.departureColumn);
+        int64_t a = read(t.arrival, t.arrivalText, route.arrivalColumn);
+        int64_t d = read(t.departure, t.departureText, route.departureColumn);
         // A feed that gives one of the two means both.
         if (a < 0) a = d;
         if (d < 0) d = a;
         if (a >= 0 && d < a) {
-            diags.error(file, t.line, route.departureColumn,
-                        msg(QStringLiteral("ride.leavesBeforeArriving"))
-                            .arg(route.rows[static_cast<size_t>(i)].Name, t.departure, t.arrival));
+            diags.error(
+                file, t.line, route.departureColumn,
+                msg(QStringLiteral("ride.leavesBeforeArriving"))
+                    .arg(route.rows[static_cast<size_t>(i)].Name, timetableTime(d), timetableTime(a)));
             readable = false;
         }
         arrival[static_cast<size_t>(i)] = a;
@@ -150,15 +149,6 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
         const int64_t since = timetableMs - departure[0];
         return RideLeadInMs + (since + options.speed / 2) / options.speed;
     };
-    const int64_t length = fileTime(shownAt.back());
-    if (length > model::MaxTripTimeMs) {
-        diags.error(
-            file, route.timings.back().line, 0,
-            msg(QStringLiteral("ride.tooLong"))
-                .arg(route.trip, model::formatTripTime(length), model::formatTripTime(model::MaxTripTimeMs))
-                .arg(options.speed));
-        return {};
-    }
 
     // The announcements as the program reads them.
     std::vector<model::AnnouncementRecord> records;
@@ -190,13 +180,17 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
     add(0, TripAction::lateNight(false), QString());
     add(RideLeadInMs, TripAction::reset(options.number, QStringLiteral("1")),
         QStringLiteral("%1 発 %2").arg(timetableTime(departure[0]), name(0)));
-    // Lines before the first that steps open the ride (「…行きです」), after the reset.
+    // Lines before the first that steps open the ride (「このバスは…行きです」),
+    // once the reset's lamp test is over, a few seconds apart so that one is
+    // not cut off by the next, and never after the first stop is reached.
     size_t k = 0;
+    int64_t saidAt = RideLeadInMs + RideOpeningAfterResetMs;
     if (stepping > 0)
-        for (; k < records.size() && !steps(records[k]); ++k)
-            add(RideLeadInMs, TripAction::simple(TripAction::Kind::AnnounceNext), announcement(k));
-    const size_t opening = k;
+        for (; k < records.size() && !steps(records[k]); ++k, saidAt += RideAnnouncementGapMs)
+            add(std::min(saidAt, fileTime(shownAt[1])), TripAction::simple(TripAction::Kind::AnnounceNext),
+                announcement(k));
     int announced = 0;
+    size_t plainInWalk = 0;
     for (int i = 1; i < n; ++i) {
         const int64_t at = fileTime(shownAt[static_cast<size_t>(i)]);
         QString when = (guessed[static_cast<size_t>(i)]
@@ -210,7 +204,10 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
         // At the list's end 送り would say its last line again (and step again
         // when that line steps): the rest of the stops are stepped plainly.
         if (k < records.size()) {
-            if (!steps(records[k])) add(at, TripAction::simple(TripAction::Kind::Forward), when);
+            if (!steps(records[k])) {
+                add(at, TripAction::simple(TripAction::Kind::Forward), when);
+                ++plainInWalk;
+            }
             add(at, TripAction::simple(TripAction::Kind::AnnounceNext),
                 (steps(records[k]) ? when + QStringLiteral(" / ") : QString()) + announcement(k));
             ++k;
@@ -219,13 +216,33 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
             add(at, TripAction::simple(TripAction::Kind::Forward), when);
         }
     }
-    if (options.announcements && (stepping != static_cast<size_t>(n - 1) || k < records.size()))
-        diags.warning(options.announcementsFile, 0, 0,
-                      msg(QStringLiteral("ride.announcementsMisfit"))
-                          .arg(stepping)
-                          .arg(n - 1)
-                          .arg(records.size() - opening)
-                          .arg(records.size() - k));
+    // Lines after the last that steps (「終点です。お忘れ物の…」) are said at the
+    // terminal: at its arrival, and after the line that announced it.
+    const bool trailing =
+        stepping > 0 && std::none_of(records.begin() + static_cast<qsizetype>(k), records.end(), steps);
+    if (trailing) {
+        saidAt = std::max(fileTime(arrival.back()), lines.back().entry.atMs + RideAnnouncementGapMs);
+        for (; k < records.size(); ++k, saidAt += RideAnnouncementGapMs)
+            add(saidAt, TripAction::simple(TripAction::Kind::AnnounceNext),
+                QStringLiteral("%1 着 %2 / ").arg(timetableTime(arrival.back()), name(n - 1)) +
+                    announcement(k));
+    }
+    const bool misfit = stepping > 0 ? stepping != static_cast<size_t>(n - 1) || plainInWalk > 0
+                                     : records.size() != static_cast<size_t>(n - 1);
+    if (options.announcements && misfit)
+        diags.warning(
+            options.announcementsFile, 0, 0,
+            msg(QStringLiteral("ride.announcementsMisfit")).arg(stepping).arg(n - 1).arg(records.size() - k));
+
+    const int64_t length = lines.back().entry.atMs;
+    if (length > model::MaxTripTimeMs) {
+        diags.error(
+            file, route.timings.back().line, 0,
+            msg(QStringLiteral("ride.tooLong"))
+                .arg(route.trip, model::formatTripTime(length), model::formatTripTime(model::MaxTripTimeMs))
+                .arg(options.speed));
+        return {};
+    }
 
     QString text = QStringLiteral("# ミルタス 時刻表の乗車（hy3tool gtfs --ride で作成）") + u'\n';
     text += QStringLiteral("# 便 %1（GTFS の系統 %2）、系統番号 %3、速さ ×%4")

@@ -9,12 +9,14 @@
 //   00:00.000  backlight off          the unit as the program starts
 //   00:00.000  latenight off
 //   00:05.000  reset ROUTE 1          the first departure, after a lead-in
-//   00:05.000  announce next          the route's opening lines, when its
+//   00:08.000  announce next          the route's opening lines, when its
 //                                     announcement file starts with lines that
-//                                     do not step
+//                                     do not step (after the lamp test)
 //   02:05.000  announce next          stop 2, its line stepping the display ...
 //   04:05.000  forward                ... or a plain step with a line that
 //   04:05.000  announce next          does not step, or forward alone
+//   06:09.000  announce next          the lines after the last that steps, at
+//                                     the terminal (after its own line)
 // Each line carries a comment with the timetable's time and the stop's name.
 #include "Diagnostics.h"
 #include "Gtfs.h"
@@ -30,6 +32,11 @@ namespace routetools {
 // The seconds of the file before the first departure: the replay starts, and
 // the route is reset five seconds later.
 constexpr int64_t RideLeadInMs = 5000;
+// The route's opening announcements come after the reset's three-second lamp test.
+constexpr int64_t RideOpeningAfterResetMs = 3000;
+// Announcements said one after another without a stop between (the opening
+// lines, the terminal's) are this far apart, so that one is not cut off.
+constexpr int64_t RideAnnouncementGapMs = 4000;
 constexpr int MaxRideSpeed = 100;
 constexpr int MaxRideDwellSeconds = 3600;
 
@@ -74,7 +81,8 @@ QByteArray rideTrip(const gtfs::Feed& feed, const RideOptions& options, Diagnost
                     RideSummary* summary = nullptr);
 
 // The ride of a trip imported already (the fare file written beside it comes
-// from the same 'route'). options.import is not used. Empty with the errors in diags.
+// from the same 'route'). Of options.import only the route id is used: the
+// file's header names it. Empty with the errors in diags.
 QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& options, Diagnostics& diags,
                         RideSummary* summary = nullptr);
 
