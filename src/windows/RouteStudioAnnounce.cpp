@@ -118,13 +118,15 @@ AnnouncementDialog::AnnouncementDialog(Program& program, QWidget* parent, const 
     auto* where = new QLabel(this);
     where->setObjectName(QStringLiteral("lblWhere"));
     where->setWordWrap(true);
-    where->setText(
-        announcementPath().isEmpty()
-            ? QStringLiteral(
-                  "書き出すには、路線を運賃データフォルダに「系統番号.hy3」の名前で保存してください。")
-            : QStringLiteral("書き出し先: %1（読みは %2）")
-                  .arg(QDir::toNativeSeparators(announcementPath()),
-                       QDir::toNativeSeparators(readingsPath())));
+    if (route_.isEmpty())
+        where->setText(QStringLiteral(
+            "書き出すには、路線を運賃データフォルダに「系統番号.hy3」の名前で保存してください。"));
+    else if (announcementPath().isEmpty())
+        where->setText(QStringLiteral("書き出すには、「設定...」で放送用データフォルダを決めてください。"));
+    else
+        where->setText(
+            QStringLiteral("書き出し先: %1（読みは %2）")
+                .arg(QDir::toNativeSeparators(announcementPath()), QDir::toNativeSeparators(readingsPath())));
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(templatesBox);
@@ -151,7 +153,9 @@ AnnouncementDialog::AnnouncementDialog(Program& program, QWidget* parent, const 
 }
 
 QString AnnouncementDialog::announcementPath() const {
-    if (route_.isEmpty()) return QString();
+    // Without an announcement folder the reset would look in whatever folder
+    // the program runs in: nothing is written there.
+    if (route_.isEmpty() || program_.options().announceFolder().trimmed().isEmpty()) return QString();
     return program_.options().announceFolder() + routetools::announcementFileName(route_);
 }
 
@@ -239,8 +243,14 @@ void AnnouncementDialog::listen() {
 
 bool AnnouncementDialog::writeFiles() {
     lstMessages->clear();
-    if (announcementPath().isEmpty()) {
+    if (route_.isEmpty()) {
         say(QStringLiteral("路線がまだ「系統番号.hy3」の名前で保存されていないため、書き出せません。"), true);
+        return false;
+    }
+    if (announcementPath().isEmpty()) {
+        say(QStringLiteral(
+                "放送用データフォルダが決まっていないため、書き出せません。「設定...」で決めてください。"),
+            true);
         return false;
     }
     refresh();
@@ -252,7 +262,8 @@ bool AnnouncementDialog::writeFiles() {
     }
     try {
         // The templates are the user's: kept for the next route.
-        if (!(templates() == routetools::loadTemplates(templatesFile_).templates))
+        if (!templatesFile_.isEmpty() &&
+            !(templates() == routetools::loadTemplates(templatesFile_).templates))
             routetools::saveTemplates(templatesFile_, templates());
         QDir().mkpath(QFileInfo(announcementPath()).absolutePath());
         routetools::writeAnnouncementFiles(announcementPath(), made_.bytes, readingsPath(), doc_.readings());

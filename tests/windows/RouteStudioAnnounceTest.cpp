@@ -134,6 +134,16 @@ TEST_F(RouteStudioAnnounce, NothingIsWrittenWithoutARouteNumberOrWithABadTemplat
         EXPECT_TRUE(
             d.lstMessages->item(d.lstMessages->count() - 1)->text().contains(QStringLiteral("系統番号.hy3")));
     }
+    {
+        program->optionValues().dataFolder.AnnounceDataFolder.clear();
+        studio::AnnouncementDialog d(*program, nullptr, doc, hy3);
+        EXPECT_FALSE(d.cmdWrite->isEnabled());
+        EXPECT_FALSE(d.writeFiles());
+        EXPECT_TRUE(d.lstMessages->item(d.lstMessages->count() - 1)
+                        ->text()
+                        .contains(QStringLiteral("放送用データフォルダ")));
+        program->optionValues().dataFolder.AnnounceDataFolder = announceDir;
+    }
     studio::AnnouncementDialog d(*program, nullptr, doc, hy3);
     d.txtTemplate[1]->setText(QStringLiteral("次に止まります。")); // no {name}
     EXPECT_FALSE(d.lblProblem[1]->text().isEmpty());
