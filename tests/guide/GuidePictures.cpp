@@ -17,6 +17,7 @@
 #include "Fakes.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
+#include "windows/RouteEditor.h"
 #include "windows/RouteStudioAnnounce.h"
 #include "windows/RouteStudioGtfs.h"
 #include "windows/RouteStudioHooks.h"
@@ -25,6 +26,7 @@
 #include "windows/frmOption.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -38,6 +40,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -392,7 +395,10 @@ class Guide {
     // stops shown on the panel.
     void studio() {
         clicks(1, Console, QStringLiteral("Check4")); // the preview closed again
+        // The editor from the console's menu, a route imported into it from the feed.
         act([this] {
+            program_.showRouteEditor();
+            settle(100);
             services_.dialogs.fileAnswers.push_back(root_ + QStringLiteral("/gtfs/kitanomori.zip"));
             services_.dialogs.saveAnswers.push_back(program_.recorder().tripsFolder() +
                                                     QStringLiteral("/7.trip"));
@@ -410,15 +416,26 @@ class Guide {
                 pictures_.add(QStringLiteral("studio-gtfs-import"), grabWindow(&d));
                 click(&d, QStringLiteral("cmdImport"));
             };
-            imported_ = windows::studio::importGtfs(program_, nullptr);
+            editorAction(QStringLiteral("actionImportGtfs"));
             services_.desktop.whileModal = nullptr;
-            if (!opened) fail(QStringLiteral("the GTFS-JP import opened no dialog"));
-            if (!imported_) fail(QStringLiteral("the GTFS-JP import imported nothing"));
-            QFile out(root_ + QStringLiteral("/routes/7.hy3"));
-            if (!out.open(QIODevice::WriteOnly) ||
-                out.write(model::Hy3Format::write(imported_->doc.fareRows())) <= 0)
-                fail(QStringLiteral("cannot save the imported route"));
+            if (!opened) fail(QStringLiteral("GTFS-JP 読み込み opened no dialog"));
+            // Saved as route 7 in the fare folder.
+            services_.dialogs.saveAnswers.push_back(root_ + QStringLiteral("/routes/7.hy3"));
+            editorAction(QStringLiteral("actionSave"));
+            if (!QFileInfo::exists(root_ + QStringLiteral("/routes/7.hy3")))
+                fail(QStringLiteral("the imported route was not saved"));
         });
+        // The fourth stop selected: the panel shows it.
+        act([this] {
+            windows::RouteEditor* editor = program_.routeEditor();
+            editor->stopTable()->setCurrentIndex(editor->stopTable()->model()->index(3, 0));
+        });
+        wait(100);
+        act([this] {
+            pictures_.add(QStringLiteral("studio-editor"),
+                          grabWindow(topLevel(QStringLiteral("RouteEditor"))));
+        });
+        shot(QStringLiteral("studio-preview"), Panel);
         act([this] {
             bool opened = false;
             services_.desktop.whileModal = [this, &opened](QDialog& d) {
@@ -430,16 +447,23 @@ class Guide {
                 pictures_.add(QStringLiteral("studio-announcements"), grabWindow(&d));
                 click(&d, QStringLiteral("cmdClose"));
             };
-            windows::studio::makeAnnouncements(program_, nullptr, imported_->doc,
-                                               root_ + QStringLiteral("/routes/7.hy3"));
+            editorAction(QStringLiteral("actionAnnounce"));
             services_.desktop.whileModal = nullptr;
             if (!opened) fail(QStringLiteral("放送を作る opened no dialog"));
             if (!QFileInfo::exists(root_ + QStringLiteral("/announcements/7tp.csv")))
                 fail(QStringLiteral("放送を作る wrote no announcement file"));
+            program_.routeEditor()->hide();
         });
-        act([this] { windows::studio::previewStop(program_, imported_->doc, 3); });
-        wait(100);
-        shot(QStringLiteral("studio-preview"), Panel);
+    }
+
+    void editorAction(const QString& name) {
+        windows::RouteEditor* editor = program_.routeEditor();
+        if (!editor || !editor->isVisible()) fail(QStringLiteral("the route editor is not open"));
+        auto* a = editor->findChild<QAction*>(name);
+        if (!a) fail(QStringLiteral("no action named %1 in the route editor").arg(name));
+        if (!a->isEnabled()) fail(QStringLiteral("the action %1 cannot be used now").arg(name));
+        a->trigger();
+        settle();
     }
 
   private:
