@@ -4,10 +4,13 @@
 // at the next reset; a ride from a stop runs only on the route's file in the
 // fare folder.
 #include "ProgramFixture.h"
+#include "windows/RouteEditor.h"
 #include "windows/RouteStudioHooks.h"
 #include "windows/TripRecorder.h"
 
+#include <QAction>
 #include <QDirIterator>
+#include <QTableView>
 #include <QTimer>
 
 using namespace testing_support;
@@ -279,4 +282,34 @@ TEST_F(RouteStudioRide, ARowPastTheSavedFileIsSaid) {
     EXPECT_TRUE(services->messages.shown[0].text.contains(QStringLiteral("6 番目の停留所がありません")));
     // The reset itself went ahead and shows the route's first stop.
     EXPECT_EQ(stopName(), QStringLiteral("停留所1"));
+}
+
+// The editor window drives the hooks: a row it selects is on the panel, F5
+// rides from it on the saved file.
+class RouteStudioInEditor : public ProgramTest {};
+
+TEST_F(RouteStudioInEditor, SelectingARowShowsItAndF5RidesFromIt) {
+    program->optionValues().chimei.NextPrefixMode = 1;
+    writeRoute("12", makeRoute(5));
+    keypadReset("12", "1");
+    writeRoute("40", documentOf(4).fareRows());
+    windows::RouteEditor& editor = program->showRouteEditor();
+    ASSERT_TRUE(editor.openFile(fareDir + QStringLiteral("/40.hy3")));
+    editor.stopTable()->setCurrentIndex(editor.stopTable()->model()->index(2, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stopName(), QStringLiteral("見本3"));
+    EXPECT_EQ(cell(1), QString::number(500 + 7 * 3 + 1));
+    EXPECT_EQ(data().RouteNumber, QStringLiteral("12")); // the console's route is not changed
+
+    auto* ride = editor.findChild<QAction*>(QStringLiteral("actionRide"));
+    ASSERT_NE(ride, nullptr);
+    ride->trigger();
+    EXPECT_TRUE(services->messages.shown.empty());
+    EXPECT_FALSE(data().previewing());
+    EXPECT_EQ(data().RouteNumber, QStringLiteral("40"));
+    EXPECT_EQ(data().CurrentRow, 2);
+    EXPECT_EQ(stopName(), QStringLiteral("見本3"));
+    // The console steps on through the saved route.
+    ctl().Command2_Click(1);
+    EXPECT_EQ(stopName(), QStringLiteral("見本4"));
 }
