@@ -267,28 +267,31 @@ TEST(Ride, AnnouncementsThatStepThePanelArePressedAloneAndTheOthersAfterAForward
         bool misfit;
     };
     const int64_t L = RideLeadInMs;
+    // After an opening line the bus leaves this much later than the reset.
+    const int64_t Opened = RideOpeningAfterResetMs + RideAnnouncementGapMs;
     const std::vector<Case> cases = {
-        // The terminal's own line comes after the one that announced it.
+        // The departure's line is said before the bus leaves, the terminal's
+        // after the line that announced it.
         {"as made from templates: departure, one stepping line a stop, arrival",
          "このバスは、五番町行きです。,0,0\r\n次は、二番町です。,1,1\r\n次は、三番町です。,1,1\r\n"
          "次は、四番町です。,1,1\r\n次は、終点、五番町です。,1,1\r\n終点、五番町です。お忘れ物のないよう,0,"
          "0\r\n",
          {{L + RideOpeningAfterResetMs, "announce next"},
-          {L + 60000, "announce next"},
-          {L + 120000, "announce next"},
-          {L + 180000, "announce next"},
-          {L + 240000, "announce next"},
-          {L + 240000 + RideAnnouncementGapMs, "announce next"}},
+          {L + Opened + 60000, "announce next"},
+          {L + Opened + 120000, "announce next"},
+          {L + Opened + 180000, "announce next"},
+          {L + Opened + 240000, "announce next"},
+          {L + Opened + 240000 + RideAnnouncementGapMs, "announce next"}},
          false},
         {"two opening lines, a few seconds apart",
          "このバスは,0,0\r\n五番町行きです,0,0\r\n次は二番町,1,0\r\n次は三番町,1,0\r\n次は四番町,1,0\r\n"
          "次は五番町,1,0\r\n",
          {{L + RideOpeningAfterResetMs, "announce next"},
           {L + RideOpeningAfterResetMs + RideAnnouncementGapMs, "announce next"},
-          {L + 60000, "announce next"},
-          {L + 120000, "announce next"},
-          {L + 180000, "announce next"},
-          {L + 240000, "announce next"}},
+          {L + Opened + RideAnnouncementGapMs + 60000, "announce next"},
+          {L + Opened + RideAnnouncementGapMs + 120000, "announce next"},
+          {L + Opened + RideAnnouncementGapMs + 180000, "announce next"},
+          {L + Opened + RideAnnouncementGapMs + 240000, "announce next"}},
          false},
         {"lines that do not step",
          "二番町です,0,0\r\n三番町です,0,0\r\n",

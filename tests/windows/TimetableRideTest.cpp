@@ -126,12 +126,13 @@ class TimetableRide : public ProgramTest {
             }
         return out;
     }
-    void expectTimetable(const std::vector<Seen>& moved, int speed) {
+    // 'leaves': when the bus leaves the first stop, after the reset.
+    void expectTimetable(const std::vector<Seen>& moved, int speed, int64_t leaves = 0) {
         ASSERT_EQ(moved.size(), Stops.size());
         for (size_t i = 0; i < Stops.size(); ++i) {
             SCOPED_TRACE(Stops[i].name);
             EXPECT_EQ(moved[i].row, static_cast<int16_t>(i + 1)); // counted from 0
-            EXPECT_DOUBLE_EQ(moved[i].atMs, static_cast<double>(routetools::RideLeadInMs +
+            EXPECT_DOUBLE_EQ(moved[i].atMs, static_cast<double>(routetools::RideLeadInMs + leaves +
                                                                 Stops[i].sinceDepartureMs / speed));
             EXPECT_EQ(moved[i].name, QString::fromUtf8(Stops[i].name));
             for (size_t c = 0; c < Stops[i].cells.size(); ++c)
@@ -166,7 +167,8 @@ TEST_F(TimetableRide, AnnouncementsThatStepThePanelStepItOnceAStop) {
     writeFile(QStringLiteral("7tp.csv"), announcements);
     writeFareFileAndRide(10, announcements);
     const std::vector<Seen> seen = replay();
-    expectTimetable(steps(seen), 10);
+    // The departure's line is said at the first stop, after the reset's lamp test; then the bus leaves.
+    expectTimetable(steps(seen), 10, routetools::RideOpeningAfterResetMs + routetools::RideAnnouncementGapMs);
     EXPECT_EQ(data().CurrentRow, 3); // the last stop, counted from 0
     std::vector<QString> spoken = services->speech.spoken;
     EXPECT_EQ(spoken,

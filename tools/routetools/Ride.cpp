@@ -145,11 +145,6 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
             t = std::min(t, departure[static_cast<size_t>(i - 1)] + int64_t{*options.dwellSeconds} * 1000);
         shownAt[static_cast<size_t>(i)] = t;
     }
-    auto fileTime = [&](int64_t timetableMs) {
-        const int64_t since = timetableMs - departure[0];
-        return RideLeadInMs + (since + options.speed / 2) / options.speed;
-    };
-
     // The announcements as the program reads them.
     std::vector<model::AnnouncementRecord> records;
     if (options.announcements) {
@@ -167,6 +162,20 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
     }
     auto steps = [](const model::AnnouncementRecord& r) { return r.StepFlag == 1; };
     const size_t stepping = static_cast<size_t>(std::count_if(records.begin(), records.end(), steps));
+    // Lines before the first that steps (「このバスは…行きです」) are said at the
+    // first stop before the bus leaves: after the reset's lamp test, a few
+    // seconds apart so that one is not cut off by the next; the bus leaves a
+    // few seconds after the last. Without them it leaves as the route is reset.
+    size_t opening = 0;
+    if (stepping > 0)
+        while (!steps(records[opening]))
+            ++opening;
+    const int64_t leavesAt =
+        RideLeadInMs + (opening > 0 ? RideOpeningAfterResetMs + int64_t(opening) * RideAnnouncementGapMs : 0);
+    auto fileTime = [&](int64_t timetableMs) {
+        const int64_t since = timetableMs - departure[0];
+        return leavesAt + (since + options.speed / 2) / options.speed;
+    };
 
     std::vector<Line> lines;
     auto add = [&](int64_t at, const TripAction& action, const QString& comment) {
@@ -180,15 +189,10 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
     add(0, TripAction::lateNight(false), QString());
     add(RideLeadInMs, TripAction::reset(options.number, QStringLiteral("1")),
         QStringLiteral("%1 発 %2").arg(timetableTime(departure[0]), name(0)));
-    // Lines before the first that steps open the ride (「このバスは…行きです」),
-    // once the reset's lamp test is over, a few seconds apart so that one is
-    // not cut off by the next, and never after the first stop is reached.
     size_t k = 0;
     int64_t saidAt = RideLeadInMs + RideOpeningAfterResetMs;
-    if (stepping > 0)
-        for (; k < records.size() && !steps(records[k]); ++k, saidAt += RideAnnouncementGapMs)
-            add(std::min(saidAt, fileTime(shownAt[1])), TripAction::simple(TripAction::Kind::AnnounceNext),
-                announcement(k));
+    for (; k < opening; ++k, saidAt += RideAnnouncementGapMs)
+        add(saidAt, TripAction::simple(TripAction::Kind::AnnounceNext), announcement(k));
     int announced = 0;
     size_t plainInWalk = 0;
     for (int i = 1; i < n; ++i) {
@@ -250,12 +254,18 @@ QByteArray rideOfImport(const gtfs::ImportedRoute& route, const RideOptions& opt
                      options.number)
                 .arg(options.speed) +
             u'\n';
-    text += QStringLiteral("# 時刻 0 は始発の %1 秒前。").arg(RideLeadInMs / 1000) +
-            (options.dwellSeconds
-                 ? QStringLiteral("各停留所を、前の停留所の発車 %1 秒後（遅くとも到着時刻）に表示します")
-                       .arg(*options.dwellSeconds)
-                 : QStringLiteral("各停留所を到着時刻に表示します")) +
-            u'\n';
+    text +=
+        (opening > 0 ? QStringLiteral("# 始発（%1 発）は記録の %2。%3 にリセットし、発車前の放送を流します。")
+                           .arg(timetableTime(departure[0]), model::formatTripTime(leavesAt),
+                                model::formatTripTime(RideLeadInMs))
+                     : QStringLiteral("# 始発（%1 発）は記録の %2 で、そこでリセットします。")
+                           .arg(timetableTime(departure[0]), model::formatTripTime(leavesAt))) +
+        u'\n' + QStringLiteral("# ") +
+        (options.dwellSeconds
+             ? QStringLiteral("各停留所を、前の停留所の発車 %1 秒後（遅くとも到着時刻）に表示します")
+                   .arg(*options.dwellSeconds)
+             : QStringLiteral("各停留所を到着時刻に表示します")) +
+        u'\n';
     if (interpolated > 0)
         text += QStringLiteral("# 時刻の記載のない %1 停留所は、前後の時刻のあいだに等分して置きました")
                     .arg(interpolated) +

@@ -11,11 +11,12 @@
 //   00:05.000  reset ROUTE 1          the first departure, after a lead-in
 //   00:08.000  announce next          the route's opening lines, when its
 //                                     announcement file starts with lines that
-//                                     do not step (after the lamp test)
-//   02:05.000  announce next          stop 2, its line stepping the display ...
-//   04:05.000  forward                ... or a plain step with a line that
-//   04:05.000  announce next          does not step, or forward alone
-//   06:09.000  announce next          the lines after the last that steps, at
+//                                     do not step: after the lamp test, and
+//                                     the bus leaves 4 s after the last (00:12)
+//   02:12.000  announce next          stop 2, its line stepping the display ...
+//   04:12.000  forward                ... or a plain step with a line that
+//   04:12.000  announce next          does not step, or forward alone
+//   06:16.000  announce next          the lines after the last that steps, at
 //                                     the terminal (after its own line)
 // Each line carries a comment with the timetable's time and the stop's name.
 #include "Diagnostics.h"
