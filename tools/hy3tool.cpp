@@ -1,19 +1,23 @@
 // hy3tool: route data for the simulator. Makes fare files (.hy3) from a
 // spreadsheet's CSV or from a bus operator's GTFS-JP feed, turns them back into
-// CSV, checks announcement files and writes a first settings file.
+// CSV, checks announcement files or makes them from templates and writes a
+// first settings file.
 //
 // Exit status: 0 done, 1 the data is wrong (nothing was written), 2 the command
 // line is wrong. Messages go to standard error as FILE:LINE:COLUMN: ...
 #include "ReadingCommand.h"
 #include "model/ChimeiLayout.h"
 #include "model/SettingsFile.h"
+#include "model/TripFile.h"
 #include "platform/core/RuntimeError.h"
+#include "routetools/AnnouncementMaker.h"
 #include "routetools/Announcements.h"
 #include "routetools/Files.h"
 #include "routetools/FirstSettings.h"
 #include "routetools/Gtfs.h"
 #include "routetools/Messages.h"
 #include "routetools/Readings.h"
+#include "routetools/Ride.h"
 #include "routetools/RouteCsv.h"
 
 #include <QCommandLineParser>
@@ -222,6 +226,28 @@ const QCommandLineOption ticketsOption(QStringList{QStringLiteral("tickets")},
                                        QStringLiteral("opt.ticketsOption"), QStringLiteral("shared|per-stop"),
                                        QStringLiteral("shared"));
 
+const QCommandLineOption rideOption(QStringList{QStringLiteral("ride")}, QStringLiteral("opt.rideOption"),
+                                    QStringLiteral("OUT.trip"));
+const QCommandLineOption speedOption(QStringList{QStringLiteral("speed")}, QStringLiteral("opt.speedOption"),
+                                     QStringLiteral("N"), QStringLiteral("1"));
+const QCommandLineOption dwellOption(QStringList{QStringLiteral("dwell")}, QStringLiteral("opt.dwellOption"),
+                                     QStringLiteral("S"));
+const QCommandLineOption numberOption(QStringList{QStringLiteral("number")},
+                                      QStringLiteral("opt.numberOption"), QStringLiteral("N"));
+const QCommandLineOption announcementsOption(QStringList{QStringLiteral("announcements")},
+                                             QStringLiteral("opt.announcementsOption"),
+                                             QStringLiteral("NNNtp.csv"));
+
+// A whole number from the command line within [low, high].
+std::optional<int> wholeNumber(const QString& text, int low, int high) {
+    for (QChar ch : text)
+        if (ch < u'0' || ch > u'9') return std::nullopt;
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < low || v > high) return std::nullopt;
+    return v;
+}
+
 // Says where the files were when they were one folder down.
 void feedFoundIn(const gtfs::Feed& feed, const QString& path) {
     if (!feed.subfolder().isEmpty()) err(msg(QStringLiteral("feed.foundIn")).arg(feed.subfolder(), path));
@@ -266,7 +292,9 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
     const std::optional<Encoding> enc = inputEncoding(c, p);
     if (!enc) return ExitUsage;
     if (p.isSet(listOption)) {
-        if (args.size() != 1) return usageError(c, msg(QStringLiteral("usage.listAlone")));
+        // A ride is written with a fare file, never by the listing.
+        if (args.size() != 1 || p.isSet(rideOption))
+            return usageError(c, msg(QStringLiteral("usage.listAlone")));
         return gtfsList(args[0], *enc);
     }
     if (args.size() != 2) return usageError(c, msg(QStringLiteral("usage.feedAndOutput")));
@@ -301,6 +329,37 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
             return usageError(c, msg(QStringLiteral("usage.direction")).arg(d));
         options.direction = d.toInt();
     }
+    // The ride of the same trip, written with the fare file or not at all.
+    const bool ride = p.isSet(rideOption);
+    RideOptions rideOptions;
+    for (const QCommandLineOption* o : {&speedOption, &dwellOption, &numberOption, &announcementsOption})
+        if (!ride && p.isSet(*o))
+            return usageError(
+                c, msg(QStringLiteral("usage.rideOnly")).arg(QStringLiteral("--") + o->names().first()));
+    if (ride) {
+        if (QFileInfo(p.value(rideOption)).absoluteFilePath() == QFileInfo(args[1]).absoluteFilePath())
+            return usageError(c, msg(QStringLiteral("usage.rideSamePath")));
+        const std::optional<int> speed = wholeNumber(p.value(speedOption), 1, MaxRideSpeed);
+        if (!speed) return usageError(c, msg(QStringLiteral("usage.speed")).arg(p.value(speedOption)));
+        rideOptions.speed = *speed;
+        if (p.isSet(dwellOption)) {
+            rideOptions.dwellSeconds = wholeNumber(p.value(dwellOption), 0, MaxRideDwellSeconds);
+            if (!rideOptions.dwellSeconds)
+                return usageError(c, msg(QStringLiteral("usage.dwell")).arg(p.value(dwellOption)));
+        }
+        const QString named = routeNumberOfFile(args[1]);
+        if (p.isSet(numberOption)) {
+            rideOptions.number = p.value(numberOption);
+            if (!isRouteNumber(rideOptions.number))
+                return usageError(c, msg(QStringLiteral("usage.number")).arg(rideOptions.number));
+        } else if (named.isEmpty()) {
+            return usageError(c, msg(QStringLiteral("usage.noNumber")).arg(QFileInfo(args[1]).fileName()));
+        } else {
+            rideOptions.number = named;
+        }
+        rideOptions.import = options;
+        rideOptions.announcementsFile = p.value(announcementsOption);
+    }
     Diagnostics diags;
     try {
         const auto feed = gtfs::Feed::open(args[0]);
@@ -308,11 +367,35 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
         const gtfs::ImportedRoute route = gtfs::importRoute(*feed, options, diags);
         if (!diags.hasErrors() && p.isSet(warnScrollOption))
             checkRoute(route.rows, route.stopLines, route.stopsFile, scrolls, diags);
+        QByteArray rideBytes;
+        RideSummary summary;
+        if (ride && !diags.hasErrors()) {
+            if (!rideOptions.announcementsFile.isEmpty())
+                rideOptions.announcements = readInput(rideOptions.announcementsFile, MaxAnnouncementBytes);
+            const QString named = routeNumberOfFile(args[1]);
+            if (!named.isEmpty() && named != rideOptions.number)
+                diags.warning(p.value(rideOption), 0, 0,
+                              msg(QStringLiteral("ride.otherNumber")).arg(rideOptions.number, named));
+            rideBytes = rideOfImport(route, rideOptions, diags, &summary);
+        }
         if (report(diags)) {
             err(msg(QStringLiteral("notWritten")).arg(args[1]));
+            if (ride) err(msg(QStringLiteral("notWritten")).arg(p.value(rideOption)));
             return ExitData;
         }
-        writeOutput(args[1], model::Hy3Format::write(route.rows));
+        if (ride) {
+            try {
+                writeOutputs(
+                    {{args[1], model::Hy3Format::write(route.rows)}, {p.value(rideOption), rideBytes}});
+            } catch (const DataError& e) {
+                err(e.diagnostic().text());
+                err(msg(QStringLiteral("notWritten")).arg(args[1]));
+                err(msg(QStringLiteral("notWritten")).arg(p.value(rideOption)));
+                return ExitData;
+            }
+        } else {
+            writeOutput(args[1], model::Hy3Format::write(route.rows));
+        }
         err(msg(QStringLiteral("import.done"))
                 .arg(args[1], route.trip)
                 .arg(route.rows.size())
@@ -325,6 +408,26 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
                          route.rows.size() <= 31 && route.sections.size() < route.rows.size() - 1
                              ? msg(QStringLiteral("import.perStopHint"))
                              : QString()));
+        if (ride) {
+            QString more;
+            if (rideOptions.announcements)
+                more += msg(QStringLiteral("ride.doneAnnounced"))
+                            .arg(summary.announced)
+                            .arg(QFileInfo(rideOptions.announcementsFile).fileName());
+            if (summary.interpolated > 0)
+                more += msg(QStringLiteral("ride.doneGuessed")).arg(summary.interpolated);
+            const int s = summary.firstDeparture;
+            err(msg(QStringLiteral("ride.done"))
+                    .arg(p.value(rideOption), summary.trip)
+                    .arg(summary.stops)
+                    .arg(QStringLiteral("%1:%2:%3")
+                             .arg(s / 3600)
+                             .arg(s / 60 % 60, 2, 10, QChar(u'0'))
+                             .arg(s % 60, 2, 10, QChar(u'0')),
+                         model::formatTripTime(summary.lengthMs))
+                    .arg(rideOptions.speed)
+                    .arg(more));
+        }
         return writeReadings(args[1], route.readings, QStringLiteral("readings.fromFeed"));
     } catch (const DataError& e) {
         report(diags);
@@ -334,6 +437,7 @@ int gtfsImport(const Command& c, QCommandLineParser& p, const QStringList& args)
         err(Diagnostic{Diagnostic::Error, args[1], 0, 0, e.description()}.text());
     }
     err(msg(QStringLiteral("notWritten")).arg(args[1]));
+    if (ride) err(msg(QStringLiteral("notWritten")).arg(p.value(rideOption)));
     return ExitData;
 }
 
@@ -382,6 +486,115 @@ int checkAnnouncementsCommand(const Command& c, QCommandLineParser& p, const QSt
         report(diags);
         err(e.diagnostic().text());
     }
+    return ExitData;
+}
+
+// ---------------------------------------------------------------- announce
+
+const QCommandLineOption templatesOption(QStringList{QStringLiteral("templates")},
+                                         QStringLiteral("opt.templatesOption"), QStringLiteral("FILE"));
+const QCommandLineOption chimeOption(QStringList{QStringLiteral("chime")}, QStringLiteral("opt.chimeOption"),
+                                     QStringLiteral("KIND=N"));
+const QCommandLineOption announceSectionOption(QStringList{QStringLiteral("section")},
+                                               QStringLiteral("opt.announceSectionOption"),
+                                               QStringLiteral("N"), QStringLiteral("1"));
+const QCommandLineOption announceShowOption(QStringList{QStringLiteral("show")},
+                                            QStringLiteral("opt.announceShowOption"));
+const QCommandLineOption announceForceOption(QStringList{QStringLiteral("force")},
+                                             QStringLiteral("opt.announceForceOption"));
+
+int announceCommand(const Command& c, QCommandLineParser& p, const QStringList& args) {
+    bool ok = false;
+    const int section = p.value(announceSectionOption).toInt(&ok);
+    if (!ok || section < 1 || section > 300) return usageError(c, msg(QStringLiteral("usage.section")));
+    std::vector<std::pair<AnnouncementKind, int>> chimes;
+    for (const QString& v : p.values(chimeOption)) {
+        const qsizetype eq = v.indexOf(u'=');
+        const std::optional<AnnouncementKind> kind =
+            eq > 0 ? announcementKindFromKey(v.left(eq)) : std::nullopt;
+        bool numberOk = false;
+        const int n = v.mid(eq + 1).trimmed().toInt(&numberOk);
+        if (!kind || !numberOk || n < 0 || n > 3)
+            return usageError(c, msg(QStringLiteral("usage.chime")).arg(v));
+        // value_or: GCC 12 takes *kind for possibly unset here.
+        chimes.emplace_back(kind.value_or(AnnouncementKind::Next), n);
+    }
+    if (!announcementsAvailable()) {
+        err(msg(QStringLiteral("ann.unsupportedBuild")));
+        return ExitUsage;
+    }
+    const QString route = routeOfFareFile(args[0]);
+    QString outPath = args[1];
+    if (QFileInfo(outPath).isDir()) outPath = QDir(outPath).filePath(announcementFileName(route));
+
+    Diagnostics diags;
+    try {
+        AnnouncementTemplates templates = AnnouncementTemplates::defaults();
+        const QString templatesFile = p.value(templatesOption);
+        if (!templatesFile.isEmpty()) {
+            // The user's file: written with the built-in set when it is not
+            // there, never changed when it is.
+            TemplatesLoad load = loadTemplates(templatesFile);
+            report(load.diags);
+            templates = load.templates;
+        }
+        for (const auto& [kind, n] : chimes)
+            templates[kind].chime = n;
+
+        const std::vector<model::FareRow> rows = readHy3(readInput(args[0], MaxHy3Bytes), args[0], diags);
+        if (report(diags)) {
+            err(msg(QStringLiteral("notWritten")).arg(outPath));
+            return ExitData;
+        }
+        AnnouncementOptions options;
+        options.section = section;
+        options.route = route;
+        options.source = args[0];
+        options.templatesFile = templatesFile;
+        const MadeAnnouncements made = makeAnnouncements(rows, templates, options);
+        if (report(made.diags)) {
+            err(msg(QStringLiteral("notWritten")).arg(outPath));
+            return ExitData;
+        }
+        // --force must not let a slip of the arguments write over the fare file.
+        if (QFileInfo(outPath).canonicalFilePath() == QFileInfo(args[0]).canonicalFilePath()) {
+            err(Diagnostic{Diagnostic::Error, outPath, 0, 0, msg(QStringLiteral("announce.isInput"))}.text());
+            return ExitData;
+        }
+        if (QFileInfo::exists(outPath) && !p.isSet(announceForceOption)) {
+            err(Diagnostic{Diagnostic::Error, outPath, 0, 0, msg(QStringLiteral("announce.exists"))}.text());
+            return ExitData;
+        }
+        writeAnnouncementFiles(outPath, made.bytes);
+        if (p.isSet(announceShowOption))
+            for (size_t i = 0; i < made.lines.size(); ++i) {
+                const AnnouncementLine& l = made.lines[i];
+                out(QStringLiteral("%1\t%2\t%3 %4\t%5\t%6,%7")
+                        .arg(i + 1)
+                        .arg(l.stepFlag == 1 ? QStringLiteral("→") : QStringLiteral(" "))
+                        .arg(l.stop)
+                        .arg(rows[static_cast<size_t>(l.stop - 1)].Name, l.text)
+                        .arg(l.stepFlag)
+                        .arg(l.soundFlag));
+            }
+        int steps = 0;
+        for (const AnnouncementLine& l : made.lines)
+            steps += l.stepFlag == 1 ? 1 : 0;
+        err(msg(QStringLiteral("announce.done"))
+                .arg(outPath)
+                .arg(made.lines.size())
+                .arg(steps)
+                .arg(section)
+                .arg(rows.size()));
+        if (p.isSet(readingtool::readingsOption()) &&
+            readingtool::printAnnouncementReadings(outPath, p.value(readingtool::readingsOption())) != 0)
+            return ExitData;
+        return ExitOk;
+    } catch (const DataError& e) {
+        report(diags);
+        err(e.diagnostic().text());
+    }
+    err(msg(QStringLiteral("notWritten")).arg(outPath));
     return ExitData;
 }
 
@@ -515,7 +728,8 @@ std::vector<Command> commands() {
          2},
         {"dump", "IN.hy3", "cmd.dump", [](Options& p) { p.addOption(dumpEncodingOption); }, 1, 1},
         {"gtfs",
-         "FEED --route ROUTE_ID [--direction 0|1] [--trip TRIP_ID] OUT.hy3   |   hy3tool gtfs FEED --list",
+         "FEED --route ROUTE_ID [--direction 0|1] [--trip TRIP_ID] [--ride OUT.trip [--speed N] [--dwell S] "
+         "[--number N] [--announcements NNNtp.csv]] OUT.hy3   |   hy3tool gtfs FEED --list",
          "cmd.gtfs",
          [](Options& p) {
              p.addOption(listOption);
@@ -528,12 +742,28 @@ std::vector<Command> commands() {
              p.addOption(fullWidthOption);
              p.addOption(warnScrollOption);
              p.addOption(encodingOption);
+             p.addOption(rideOption);
+             p.addOption(speedOption);
+             p.addOption(dwellOption);
+             p.addOption(numberOption);
+             p.addOption(announcementsOption);
          },
          1, 2},
         {"check-announcements", "FARES.hy3 ANNOUNCE.csv", "cmd.check-announcements",
          [](Options& p) {
              p.addOption(sectionOption);
              p.addOption(showOption);
+             p.addOption(readingtool::readingsOption());
+         },
+         2, 2},
+        {"announce", "FARES.hy3 [--templates FILE] [--chime KIND=N]... [--section N] OUT.csv|FOLDER",
+         "cmd.announce",
+         [](Options& p) {
+             p.addOption(templatesOption);
+             p.addOption(chimeOption);
+             p.addOption(announceSectionOption);
+             p.addOption(announceShowOption);
+             p.addOption(announceForceOption);
              p.addOption(readingtool::readingsOption());
          },
          2, 2},
@@ -585,6 +815,7 @@ int runCommand(const Command& c, const QStringList& argv) {
     if (name == QLatin1String("dump")) return hy3tocsv(c, p, args, true);
     if (name == QLatin1String("gtfs")) return gtfsImport(c, p, args);
     if (name == QLatin1String("check-announcements")) return checkAnnouncementsCommand(c, p, args);
+    if (name == QLatin1String("announce")) return announceCommand(c, p, args);
     if (name == QLatin1String("reading"))
         return readingtool::readingCommand(args, p.value(readingtool::readingsOption()));
     return settingsCommand(c, p, args);

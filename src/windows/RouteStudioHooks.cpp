@@ -7,7 +7,8 @@ namespace windows::studio {
 
 namespace {
 void notYet(QWidget* parent) {
-    QMessageBox::information(parent, QStringLiteral("路線データ編集"), QStringLiteral("この機能はまだありません。"));
+    QMessageBox::information(parent, QStringLiteral("路線データ編集"),
+                             QStringLiteral("この機能はまだありません。"));
 }
 } // namespace
 

@@ -36,7 +36,8 @@ struct ImportedDocument {
 std::optional<ImportedDocument> importGtfs(Program& program, QWidget* parent);
 
 // 「放送を作る」: the announcement maker for the route saved at 'hy3Path'.
-void makeAnnouncements(Program& program, QWidget* parent, const model::RouteDocument& doc, const QString& hy3Path);
+void makeAnnouncements(Program& program, QWidget* parent, const model::RouteDocument& doc,
+                       const QString& hy3Path);
 
 } // namespace studio
 } // namespace windows

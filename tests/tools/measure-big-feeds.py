@@ -10,6 +10,7 @@ long-rows: the same feed with fare_rules.txt's header naming 2 columns and
 conflicts: the same feed with 3,000 route-only rules of 3,000 prices: every
            one of the trip's 44,850 stop pairs has ~4.5 million conflicting
            rule pairs.
+big-ride:  the big feed again, with --ride (the trip file of its first trip).
 Each line: the case, the exit status, seconds and peak memory (/usr/bin/time).
 Nothing is kept: the feeds are made again at every run.
 """
@@ -50,13 +51,18 @@ def main():
         "big": ["fare_id,route_id,origin_id,destination_id"] + zone_rules,
         "long-rows": ["fare_id,route_id"] + zone_rules,
         "conflicts": ["fare_id,route_id"] + [f"F{p},R1" for p in range(100, 3100)],
+        "big-ride": None,
     }
     with tempfile.TemporaryDirectory() as tmp:
         for name, rules in cases.items():
             feed = f"{tmp}/{name}"
-            make(feed, rules)
-            r = subprocess.run(["/usr/bin/time", "-f", "%e s %M KB", tool, "gtfs", feed, "--route", "R1",
-                                f"{tmp}/{name}.hy3"], capture_output=True, text=True)
+            ride = []
+            if rules is None:
+                feed, ride = f"{tmp}/big", ["--ride", f"{tmp}/1.trip"]
+            else:
+                make(feed, rules)
+            r = subprocess.run(["/usr/bin/time", "-f", "%e s %M KB", tool, "gtfs", feed, "--route", "R1"] + ride +
+                               [f"{tmp}/1.hy3"], capture_output=True, text=True)
             lines = r.stderr.strip().splitlines()
             print(f"{name}: exit {r.returncode}, {lines[-1]}, {len(lines) - 1} lines of messages")
             print(f"  first: {lines[0][:160] if len(lines) > 1 else '-'}")

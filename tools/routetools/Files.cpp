@@ -57,4 +57,46 @@ void writeOutput(const QString& path, const QByteArray& bytes) {
         throw DataError(path, 0, 0, msg(QStringLiteral("file.notReplaced")).arg(file.errorString()));
 }
 
+void writeOutputs(const std::vector<std::pair<QString, QByteArray>>& files) {
+    // What can be seen before anything is written is checked for all of them first.
+    for (const auto& [path, bytes] : files) {
+        const QFileInfo fi(path);
+        if (!fi.absoluteDir().exists())
+            throw DataError(path, 0, 0, msg(QStringLiteral("file.noFolderToWrite")));
+        if (fi.isDir()) throw DataError(path, 0, 0, msg(QStringLiteral("file.folderInTheWay")));
+    }
+    struct Before {
+        QString path;
+        bool existed = false;
+        QByteArray bytes;
+    };
+    std::vector<Before> written;
+    for (const auto& [path, bytes] : files) {
+        Before before{path, QFileInfo(path).isFile(), {}};
+        if (before.existed) {
+            QFile old(path);
+            if (!old.open(QIODevice::ReadOnly))
+                throw DataError(path, 0, 0, msg(QStringLiteral("file.cannotRead")).arg(old.errorString()));
+            before.bytes = old.readAll();
+        }
+        try {
+            writeOutput(path, bytes);
+        } catch (const DataError&) {
+            for (const Before& b : written) {
+                if (!b.existed) {
+                    QFile::remove(b.path);
+                    continue;
+                }
+                try {
+                    writeOutput(b.path, b.bytes);
+                } catch (const DataError&) {
+                    // The failure that matters is the one thrown on.
+                }
+            }
+            throw;
+        }
+        written.push_back(std::move(before));
+    }
+}
+
 } // namespace routetools

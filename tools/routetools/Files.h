@@ -4,6 +4,8 @@
 // stays as it was.
 #include <QByteArray>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace routetools {
 
@@ -15,5 +17,11 @@ QByteArray readInput(const QString& path, qint64 maxBytes);
 // byte is on disk. Throws DataError naming 'path' (a missing folder, a folder in
 // its place, no permission, a full disk); 'path' is then untouched.
 void writeOutput(const QString& path, const QByteArray& bytes);
+
+// Writes several files that belong together (a fare file and its ride), each
+// as writeOutput does, all or none: when one cannot be written, the ones
+// written before it get back what they held, or are removed when they were
+// not there. Throws the DataError of the file that failed.
+void writeOutputs(const std::vector<std::pair<QString, QByteArray>>& files);
 
 } // namespace routetools

@@ -211,6 +211,10 @@ struct StopTime {
     QString stop;
     int sequence = 0;
     int departure = -1;
+    // Each time on its own, for the ride: seconds, or NoTime / BadTime (whose
+    // text is kept aside: a feed of a million rows must not keep a million texts).
+    int arrivalAt = ImportedRoute::StopTiming::NoTime;
+    int departureAt = ImportedRoute::StopTiming::NoTime;
     bool pickup = true;
     int line = 0;
 };
@@ -303,10 +307,16 @@ void readTrips(const Feed& feed, Encoding enc, Feeds& f, Diagnostics& diags) {
     f.tripsFile = t.file;
 }
 
+qint64 badTimeKey(int line, bool departure) {
+    return qint64{line} * 2 + (departure ? 1 : 0);
+}
+
 // The stop times of the trips in 'wanted', by trip.
 QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding enc,
                                                     const QSet<QString>& wanted, Diagnostics& diags,
-                                                    QString* file) {
+                                                    QString* file, int* arrivalColumn = nullptr,
+                                                    int* departureColumn = nullptr,
+                                                    QHash<qint64, QString>* badTimes = nullptr) {
     QHash<QString, std::vector<StopTime>> byTrip;
     const Table t =
         readTable(feed, QStringLiteral("stop_times.txt"), enc,
@@ -325,9 +335,18 @@ QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding e
                           return;
                       }
                       st.sequence = *s;
-                      QString time = field(t, r, QStringLiteral("departure_time"));
-                      if (time.isEmpty()) time = field(t, r, QStringLiteral("arrival_time"));
-                      if (!time.isEmpty()) st.departure = parseTime(time).value_or(-1);
+                      const QString arrival = field(t, r, QStringLiteral("arrival_time"));
+                      const QString departure = field(t, r, QStringLiteral("departure_time"));
+                      auto at = [&](const QString& text, bool isDeparture) {
+                          if (text.isEmpty()) return int{ImportedRoute::StopTiming::NoTime};
+                          if (const std::optional<int> v = parseTime(text)) return *v;
+                          if (badTimes) badTimes->insert(badTimeKey(r.line, isDeparture), text);
+                          return int{ImportedRoute::StopTiming::BadTime};
+                      };
+                      st.arrivalAt = at(arrival, false);
+                      st.departureAt = at(departure, true);
+                      const int first = departure.isEmpty() ? st.arrivalAt : st.departureAt;
+                      st.departure = first >= 0 ? first : -1;
                       st.pickup = field(t, r, QStringLiteral("pickup_type")) != QLatin1String("1");
                       byTrip[trip].push_back(st);
                   });
@@ -335,6 +354,8 @@ QHash<QString, std::vector<StopTime>> readStopTimes(const Feed& feed, Encoding e
         std::stable_sort(it->begin(), it->end(),
                          [](const StopTime& a, const StopTime& b) { return a.sequence < b.sequence; });
     if (file) *file = t.file;
+    if (arrivalColumn) *arrivalColumn = columnOf(t, QStringLiteral("arrival_time"));
+    if (departureColumn) *departureColumn = columnOf(t, QStringLiteral("departure_time"));
     return byTrip;
 }
 
@@ -759,7 +780,10 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
     }
 
     QString stopTimesFile;
-    const auto times = readStopTimes(feed, options.encoding, wanted, diags, &stopTimesFile);
+    QHash<qint64, QString> badTimes;
+    const auto times = readStopTimes(feed, options.encoding, wanted, diags, &stopTimesFile,
+                                     &out.arrivalColumn, &out.departureColumn, &badTimes);
+    out.stopTimesFile = stopTimesFile;
     out.trip = options.trip.isEmpty() ? pickFirstTrip(candidates, times) : options.trip;
     const std::vector<StopTime> stops = times.value(out.trip);
     const int n = static_cast<int>(stops.size());
@@ -795,6 +819,8 @@ ImportedRoute importRoute(const Feed& feed, const ImportOptions& options, Diagno
             z = f.stops.value(it->parent).zone;
         zone[static_cast<size_t>(i)] = z;
         out.stopLines.push_back(it->line);
+        out.timings.push_back({st.arrivalAt, st.departureAt, badTimes.value(badTimeKey(st.line, false)),
+                               badTimes.value(badTimeKey(st.line, true)), st.line});
     }
     if (!stopsKnown) return out;
 

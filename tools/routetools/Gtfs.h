@@ -98,6 +98,21 @@ struct ImportedRoute {
     // For messages about the rows: where each stop is defined.
     QString stopsFile;
     std::vector<int> stopLines;
+    // The trip's times at each row's stop in seconds of the service day
+    // (25:10:00 is 90600), and the line of stop_times.txt each stands on, for
+    // the ride (Ride.h). NoTime where the feed leaves a time empty (it gives
+    // times at its timepoints only); BadTime where it is no time, its text then
+    // in arrivalText / departureText.
+    struct StopTiming {
+        static constexpr int NoTime = -1;
+        static constexpr int BadTime = -2;
+        int arrival = NoTime, departure = NoTime;
+        QString arrivalText, departureText;
+        int line = 0;
+    };
+    std::vector<StopTiming> timings;
+    QString stopTimesFile;
+    int arrivalColumn = 0, departureColumn = 0; // 1-based; 0 when the file has no such column
 };
 
 // Builds the fare file's rows. Errors (an unknown route or trip, a trip of

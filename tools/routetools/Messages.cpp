@@ -45,6 +45,32 @@ const Entry Table[] = {
      "The trip_id whose stops make the rows (by default the route's first trip of the day in that "
      "direction).",
      "行にする停留所の便の trip_id（初期値はその方向のその日の最初の便）。"},
+    {"opt.rideOption",
+     "Also write the trip as a trip file (操作記録) that resets the route at the first departure and steps "
+     "the "
+     "display and the announcements at the timetable's times; both files are written or neither.",
+     "便を操作記録としても書きます。始発の時刻に系統をリセットし、時刻表の時刻に表示と放送を送ります。二つの"
+     "ファイルは両方書くか、どちらも書かないかです。"},
+    {"opt.speedOption",
+     "With --ride: divide the timetable's intervals by N, 1 (real time, the default) to 100.",
+     "--ride とともに: 時刻表の間隔を N で割ります。1（実時間、初期値）〜100。"},
+    {"opt.dwellOption",
+     "With --ride: show and announce each stop S seconds after the bus leaves the stop before (at the latest "
+     "at its arrival) instead of at its arrival.",
+     "--ride とともに: 各停留所を、到着時刻ではなく、前の停留所を発車して S 秒後（遅くとも到着時刻）に表示"
+     "し放送します。"},
+    {"opt.numberOption",
+     "With --ride: the console's route number the fare file is saved under (by default OUT.hy3's name, "
+     "such as 12 for 12.hy3).",
+     "--ride とともに: 運賃データファイルを置く集中操作盤の系統番号（初期値は OUT.hy3 の名前。12.hy3 なら "
+     "12）。"},
+    {"opt.announcementsOption",
+     "With --ride: the route's announcement file (NNNtp.csv) the ride is played with; its step flags decide "
+     "whether a stop is stepped by 送り alone or by データ送り and 送り. Without it the ride steps by "
+     "データ送り "
+     "alone.",
+     "--ride とともに: 乗車といっしょに使う系統の放送データ（NNNtp.csv）。その送りフラグで、停留所を送りだけ"
+     "で進めるか、データ送りと送りで進めるかを決めます。付けないときはデータ送りだけで進みます。"},
     {"opt.allowMissingOption",
      "Write 0 for a fare the feed does not give (and for stops without a zone), listing each, instead of "
      "failing.",
@@ -113,20 +139,60 @@ const Entry Table[] = {
      "the stops of one trip in stop_sequence order; ticket numbers by --tickets; the fares from "
      "fare_rules.txt (by origin and destination zone, a rule for the route first; a rule without zones "
      "applies to every stop) and fare_attributes.txt. The kana readings of translations.txt go to "
-     "NNNyomi.csv beside OUT.hy3 for the speech.",
+     "NNNyomi.csv beside OUT.hy3 for the speech. --ride OUT.trip also writes the trip's timetable as a "
+     "trip file the console replays.",
      "GTFS-JP のフィード（フォルダーか "
      ".zip。ファイルは最上位か一つ下のフォルダー）から運賃データファイルを作ります。一つの便の停留所を "
      "stop_sequence の順に並べ、整理券番号は --tickets のとおり、運賃は "
      "fare_rules."
      "txt（乗る区間と降りる区間で。系統の規則が先。区間のない規則はどの停留所にも当てはまります）と "
      "fare_attributes.txt から引きます。translations.txt のかなの読みは、OUT.hy3 の隣の NNNyomi.csv "
-     "に音声合成のために書き出します。"},
+     "に音声合成のために書き出します。--ride OUT.trip を付けると、便の時刻表を集中操作盤が再生する操作記録"
+     "にして書きます。"},
     {"cmd.check-announcements",
      "Check a route's announcement file (NNNtp.csv) against its fare file: that the program reads every "
      "line, what the flags do, and that the announcements that step the display walk the route's stops.",
      "系統の放送用データファイル（NNNtp."
      "csv）を運賃データファイルと照らし合わせます。プログラムがどの行も読めるか、フラグが何をするか、表示を送"
      "る放送が系統の停留所をたどるかを調べます。"},
+    {"cmd.announce",
+     "Write a route's announcement file from templates: a departure announcement at the first stop (or the "
+     "section's), 「次は」 for each stop after it, stepping the display to it, and one on arrival at the "
+     "terminal. OUT is the file, or a folder that gets NNNtp.csv (NNN the fare file's route number). An "
+     "existing file is never replaced without --force.",
+     "ひな形から系統の放送用データファイルを書きます。始発（または区間）の停留所で発車の放送、その先の停留所"
+     "ご"
+     "とに表示をその停留所に送る「次は」、終点に着いたときの放送です。OUT はファイルか、NNNtp.csv（NNN "
+     "は運賃データファイルの系統番号）を置くフォルダーです。あるファイルは --force なしには置き換えません。"},
+    {"opt.templatesOption",
+     "The templates file (UTF-8, KEY = TEXT a line); a file not there yet gets the built-in templates "
+     "written "
+     "to it. Without it the built-in templates are used.",
+     "ひな形のファイル（UTF-8、1 行に キー = 文）。まだないファイルには組み込みのひな形を書きます。付けない"
+     "ときは組み込みのひな形を使います。"},
+    {"opt.chimeOption",
+     "The chime before one kind of announcement: KIND=N with KIND departure, next, last or arrival (or "
+     "発車, 次, 次が終点, 終点) and N 0 (none) or 1..3 (the pre-announcement sound 「1」..「3」). May be "
+     "repeated; wins over the templates file.",
+     "ある種類の放送の前のチャイム: KIND=N。KIND は departure・next・last・arrival（か 発車・次・次が終点・"
+     "終点）、N は 0（鳴らさない）か 1〜3（放送前のサウンド「1」〜「3」）。くり返せます。ひな形のファイルより"
+     "優先します。"},
+    {"opt.announceSectionOption", "The stop the trip starts at (区間), 1 by default.",
+     "便が始まる停留所（区間）。初期値は 1。"},
+    {"opt.announceShowOption",
+     "Print each announcement with its flags and the stop the display shows after it.",
+     "放送ごとに、フラグと、そのあとで表示器が示す停留所を出力します。"},
+    {"opt.announceForceOption", "Replace an existing announcement file.",
+     "ある放送用データファイルを置き換えます。"},
+    {"usage.chime",
+     "--chime takes KIND=N with KIND departure, next, last or arrival and N 0 to 3, not \"%1\"",
+     "--chime は KIND=N（KIND は departure・next・last・arrival、N は 0〜3）で、「%1」は使えません"},
+    {"announce.exists", "an announcement file is there already; it was left as it is (--force replaces it)",
+     "放送用データファイルがすでにあります。そのままにしました（--force で置き換えます）"},
+    {"announce.isInput", "this is the fare file itself; nothing was written",
+     "これは運賃データファイルそのものです。何も書いていません"},
+    {"announce.done", "hy3tool: %1: %2 announcements, %3 of them stepping the display from stop %4 to %5",
+     "hy3tool: %1: 放送 %2 件、うち %3 件で表示を停留所 %4 から %5 まで送ります"},
     {"cmd.reading",
      "Print the katakana the voice will say for each text, with a route's readings file first when given.",
      "音声が言うカタカナを、テキストごとに出します。--readings "
@@ -148,6 +214,47 @@ const Entry Table[] = {
      "hy3tool: %1: すべての運賃の枠が出るのは、区間 %2 からリセットしたときです%3"},
     {"import.perStopHint", " (--tickets per-stop makes every section work)",
      "（--tickets per-stop ならどの区間からでも始められます）"},
+    {"ride.done", "hy3tool: %1: ride of trip %2, %3 stops from %4, %5 long at speed x%6%7",
+     "hy3tool: %1: 便 %2 の乗車、停留所 %3、%4 発、長さ %5（速さ ×%6）%7"},
+    {"ride.doneAnnounced", "; %1 stops announced from %2", "。放送 %2 で %1 停留所を案内"},
+    {"ride.doneGuessed", "; %1 stops without a time placed evenly between their neighbours",
+     "。時刻のない %1 停留所は前後の時刻のあいだに等分"},
+    {"ride.badNumber",
+     "\"%1\" is not a route number the console can enter (1 to 5 digits, without leading zeros: the program "
+     "reads NUMBER.hy3 for it)",
+     "「%1」は集中操作盤で入れられる系統番号ではありません（1〜5 桁、先頭に 0 を付けない数: プログラムは "
+     "番号.hy3 を読みます）"},
+    {"ride.badSpeed", "the speed %1 is not 1 to %2", "速さ %1 は 1〜%2 ではありません"},
+    {"ride.badDwell", "the dwell %1 is not 0 to %2 seconds", "--dwell %1 は 0〜%2 秒ではありません"},
+    {"ride.noStops", "trip \"%1\" has no stops to ride", "便「%1」には乗車できる停留所がありません"},
+    {"ride.badTime", "\"%1\" is not a time (H:MM:SS, such as 7:05:00 or 25:10:00)",
+     "「%1」は時刻（7:05:00 や 25:10:00 のような H:MM:SS）ではありません"},
+    {"ride.leavesBeforeArriving", "the bus leaves %1 at %2, before it arrives there at %3",
+     "%1 の発車 %2 が、到着 %3 より前です"},
+    {"ride.noFirstTime", "trip \"%1\" gives no time at its first stop %2; a ride needs the time it departs",
+     "便「%1」の最初の停留所 %2 に時刻がありません。乗車には発車時刻が要ります"},
+    {"ride.noLastTime", "trip \"%1\" gives no time at its last stop %2; a ride needs the time it arrives",
+     "便「%1」の最後の停留所 %2 に時刻がありません。乗車には到着時刻が要ります"},
+    {"ride.backwards", "the bus arrives at %1 at %2, before it leaves %3 at %4 (line %5)",
+     "%1 への到着 %2 が、%3 の発車 %4（%5 行目）より前です"},
+    {"ride.tooLong",
+     "the ride of trip \"%1\" would last %2; a trip file holds at most %3 (--speed %4 now; a higher one "
+     "shortens it)",
+     "便「%1」の乗車は %2 かかります。操作記録に入るのは %3 までです（いまは --speed %4。大きくすれば短く"
+     "なります）"},
+    {"ride.noAnnouncements",
+     "the announcement file holds no announcement; the program would turn the announcement buttons off",
+     "放送データに放送が一つもありません。プログラムは放送のボタンを使えなくします"},
+    {"ride.badAnnouncement",
+     "the program cannot read this line of the announcement file and turns the announcement buttons off "
+     "(hy3tool check-announcements says why)",
+     "プログラムは放送データのこの行を読めず、放送のボタンを使えなくします（理由は hy3tool "
+     "check-announcements で分かります）"},
+    {"ride.announcementsMisfit",
+     "%1 lines of the announcement file step the display and the trip has %2 stops after its first: the "
+     "ride presses 送り once a stop, so its announcements may not name the stop shown (%3 lines left unsaid)",
+     "放送データで表示を送る行は %1、便の最初より後の停留所は %2 です。乗車は停留所ごとに送りを 1 回押す"
+     "ので、放送が表示の停留所と合わないことがあります（言わずに残る行は %3）"},
     {"readings.fromCsv", "hy3tool: %1: %2 readings", "hy3tool: %1: 読み %2 件"},
     {"readings.fromFeed", "hy3tool: %1: %2 readings from translations.txt",
      "hy3tool: %1: translations.txt の読み %2 件"},
@@ -394,6 +501,67 @@ const Entry Table[] = {
      "the announcements step the display to stop %1 (%2) of %3; the stops after it are reached by データ送り "
      "alone",
      "放送で表示が進むのは %3 の停留所 %1（%2）までです。その先の停留所へはデータ送りでだけ進みます"},
+    {"tpl.loneBrace", "a %1 without its pair (write {{ or }} for a brace itself)",
+     "対になっていない %1 があります（かっこそのものは {{ か }} と書きます）"},
+    {"tpl.unknownPlaceholder", "%1 is no placeholder (there are %2)",
+     "%1 という差し込みはありません（%2 があります）"},
+    {"tpl.needed", "this announcement steps the display and needs a text",
+     "この放送は表示を進めるので、文が要ります"},
+    {"tpl.lineBreak", "a template is one line", "ひな形は 1 行です"},
+    {"tpl.unencodable", "%1 cannot be held by code page 932 (the announcement file's text)",
+     "%1 はコードページ 932（放送用データファイルの文字）にありません"},
+    {"tpl.noNext", "{next} is empty here: no stop comes after the terminal",
+     "ここでは {next} は空です: 終点の先に停留所はありません"},
+    {"tpl.noName", "the text does not say the stop: put %1 in it",
+     "停留所を言っていません: %1 を入れてください"},
+    {"tpl.notUtf8", "the templates file is not UTF-8 text; the built-in templates are used",
+     "ひな形のファイルが UTF-8 の文字ではありません。組み込みのひな形を使います"},
+    {"tpl.noEquals", "the line has no \"=\" (KEY = TEXT); it is skipped",
+     "行に「=」がありません（キー = 文）。この行は読みません"},
+    {"tpl.unknownKey",
+     "\"%1\" is no template (there are %2, and each with のチャイム after it); the line is skipped",
+     "「%1」というひな形はありません（あるのは %2 と、それぞれの「…のチャイム」です）。この行は読みません"},
+    {"tpl.twice", "given again (first on line %1); this line is used",
+     "2 度目です（最初は %1 行目）。この行を使います"},
+    {"tpl.badChime", "chime \"%1\" is not 0, 1, 2 or 3; the built-in %2 is used",
+     "チャイム「%1」は 0・1・2・3 のどれでもありません。組み込みの %2 を使います"},
+    {"tpl.defaultUsed", "; the built-in template is used", "。組み込みのひな形を使います"},
+    {"tpl.missing", "the file has no template %1; the built-in one is used",
+     "ファイルにひな形「%1」がありません。組み込みのものを使います"},
+    {"tpl.created", "there was no templates file; the built-in templates were written to it",
+     "ひな形のファイルがなかったので、組み込みのひな形を書きました"},
+    {"tpl.builtInUsed", "; the built-in templates are used", "。組み込みのひな形を使います"},
+    {"tpl.fileKept", "the file was left as it is; correct it and make the announcements again",
+     "ファイルはそのままにしました。直してから放送をもう一度作ってください"},
+    {"make.fewStops", "the route has %1 stop(s); announcements need two at least",
+     "系統の停留所は %1 です。放送には 2 つ以上要ります"},
+    {"make.badSection", "section %1 has no stop after it (the route has %2 stops)",
+     "区間 %1 の先に停留所がありません（系統の停留所は %2）"},
+    {"make.badTemplate", "template %1: %2", "ひな形「%1」: %2"},
+    {"make.badChime", "template %1: chime %2 is not 0, 1, 2 or 3",
+     "ひな形「%1」: チャイム %2 は 0・1・2・3 のどれでもありません"},
+    {"make.lineBreak", "the name of stop %1 holds a line break, which an announcement line cannot",
+     "停留所 %1 の名前に改行があり、放送の行には書けません"},
+    {"make.unencodable", "the name of stop %1 (%2) holds %3, which code page 932 cannot hold",
+     "停留所 %1 の名前（%2）の %3 はコードページ 932 にありません"},
+    {"make.noName", "stop %1 has no name: its announcement does not say where",
+     "停留所 %1 に名前がありません。その放送はどこかを言いません"},
+    {"make.unencodableLine", "the announcement \"%1\" holds %2, which code page 932 cannot hold",
+     "放送「%1」の %2 はコードページ 932 にありません"},
+    {"make.neitherWritten", "; the announcement file %1 was not written either",
+     "。放送用データファイル %1 も書いていません"},
+    {"make.cannotKeep",
+     "the file there now cannot be read to keep it should the readings fail (%1); nothing was "
+     "written",
+     "読みが書けなかったときのために今のファイルを読んでおけません（%1）。何も書いていません"},
+    {"make.samePath", "the readings file and the announcement file are one name; nothing was written",
+     "読みのファイルと放送用データファイルが同じ名前です。何も書いていません"},
+    {"make.putBack", "could not be put in place (%1); the announcement file %2 was put back as it was",
+     "置き換えられませんでした（%1）。放送用データファイル %2 は元に戻しました"},
+    {"make.notPutBack",
+     "could not be put in place (%1), and the announcement file %2 could not be put back: it holds the new "
+     "announcements",
+     "置き換えられませんでした（%1）。放送用データファイル %2 は元に戻せず、新しい放送が入っています"},
     {"enc.cp932", "code page 932", "コードページ 932"},
     {"name.unencodable",
      "the stop name \"%1\" holds %2, which code page 932 (the fare file's text, as on the display) cannot "
@@ -414,6 +582,27 @@ const Entry Table[] = {
     {"usage.feedAndOutput", "give the feed and the output file", "フィードと出力ファイルを指定してください"},
     {"usage.routeNeeded", "--route ROUTE_ID is needed (--list shows them)",
      "--route ROUTE_ID が要ります（--list で一覧が出ます）"},
+    {"usage.rideOnly", "%1 goes with --ride OUT.trip", "%1 は --ride OUT.trip といっしょに使います"},
+    {"usage.speed", "--speed must be a whole number from 1 to 100, not \"%1\"",
+     "--speed は 1〜100 の整数です。「%1」は使えません"},
+    {"usage.dwell", "--dwell must be a whole number of seconds from 0 to 3600, not \"%1\"",
+     "--dwell は 0〜3600 の秒数です。「%1」は使えません"},
+    {"usage.number",
+     "--number must be a route number the console can enter (1 to 5 digits, without leading zeros), not "
+     "\"%1\"",
+     "--number は集中操作盤で入れられる系統番号（1〜5 桁、先頭に 0 を付けない数）です。「%1」は使えません"},
+    {"usage.noNumber",
+     "the ride resets the route by the number its fare file is saved under, and \"%1\" is not one (the "
+     "program reads NUMBER.hy3, such as 12.hy3): name the output so or give --number N",
+     "乗車は運賃データファイルの系統番号でリセットしますが、「%1」は系統番号ではありません（プログラムは "
+     "12.hy3 のような 番号.hy3 を読みます）。そう名付けるか、--number N を付けてください"},
+    {"usage.rideSamePath", "--ride must name another file than the fare file",
+     "--ride には運賃データファイルとは別のファイルを指定してください"},
+    {"ride.otherNumber",
+     "the ride resets route %1, but the fare file is named for route %2: the program will not find it under "
+     "%1",
+     "乗車は系統 %1 をリセットしますが、運賃データファイルの名前は系統 %2 です。系統 %1 "
+     "としては見つかりません"},
     {"usage.conflicts", "--conflicts must be refuse, lowest or highest, not \"%1\"",
      "--conflicts は refuse、lowest、highest のどれかです。「%1」は使えません"},
     {"usage.tickets", "--tickets must be shared or per-stop, not \"%1\"",
