@@ -105,6 +105,14 @@ TEST_F(RouteEditorTest, TheConsoleMenuAndTheCommandLineOpenTheEditor) {
         *program, {QStringLiteral("MFD-3010"), QStringLiteral("--edit"), path(QStringLiteral("12.hy3"))}));
     EXPECT_EQ(editor->document().rowCount(), 3);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("12.hy3 - 路線データ編集"));
+    // A file not made yet: an empty route that saves under that name.
+    EXPECT_TRUE(windows::openEditorFromArguments(
+        *program, {QStringLiteral("MFD-3010"), QStringLiteral("--edit"), path(QStringLiteral("40.hy3"))}));
+    EXPECT_EQ(editor->document().rowCount(), 1);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("40.hy3 - 路線データ編集"));
+    ASSERT_TRUE(editor->pushEdit(model::edits::setName(editor->document(), 0, QStringLiteral("中央駅前"))));
+    EXPECT_TRUE(editor->save());
+    EXPECT_EQ(model::Hy3Format::parse(readAll(path(QStringLiteral("40.hy3"))), 301).records.size(), 1u);
 }
 
 TEST_F(RouteEditorTest, AThreeStopRouteTypedByKeyboardIsSavedAsAFareFile) {
