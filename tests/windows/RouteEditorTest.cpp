@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
@@ -490,4 +491,30 @@ TEST_F(RouteEditorTest, RidingFromAStopAsksToSaveFirstAndRidesNothingUnsaved) {
     editor->rideFromCurrentStop();
     EXPECT_EQ(services->messages.shown.size(), 1u);
     EXPECT_EQ(services->dialogs.lastTitle, QStringLiteral("名前を付けて保存"));
+}
+
+TEST_F(RouteEditorTest, KeysInACellBeingTypedInAreTheCellsOwn) {
+    writeSample(QStringLiteral("3.hy3"));
+    ASSERT_TRUE(editor->openFile(path(QStringLiteral("3.hy3"))));
+    editor->goToCell(1, 1);
+    // Del while typing deletes a character, not the cell; Esc gives the typing up.
+    type(QStringLiteral("123"));
+    key(Qt::Key_Left);
+    key(Qt::Key_Delete);
+    key(Qt::Key_Return);
+    EXPECT_EQ(editor->document().stops[1].data[0], 12);
+    EXPECT_EQ(editor->currentRow(), 2); // Enter went down
+    editor->goToCell(1, 1);
+    type(QStringLiteral("9"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(editor->document().stops[1].data[0], 12);
+    // Del on a selected cell clears it, as one undo step.
+    key(Qt::Key_Delete);
+    EXPECT_EQ(editor->document().stops[1].data[0], 0);
+    EXPECT_EQ(editor->undoStack().undoText(), QStringLiteral("セルの消去"));
+    // A word where a number goes changes nothing and says so.
+    type(QStringLiteral("abc"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(editor->document().stops[1].data[0], 0);
+    EXPECT_TRUE(editor->statusBar()->currentMessage().contains(QStringLiteral("abc")));
 }
