@@ -506,7 +506,16 @@ model::RouteCheckSettings RouteEditor::checkSettings() const {
 
 void RouteEditor::refreshChecks() {
     checkTimer_->stop();
-    findings_ = model::checkRouteDocument(document(), checkSettings());
+    std::vector<model::RouteFinding> found = model::checkRouteDocument(document(), checkSettings());
+    // Typing a fare mostly leaves the findings as they were: the list stays
+    // (and keeps its scroll position and current item).
+    const auto same = [](const model::RouteFinding& a, const model::RouteFinding& b) {
+        return a.severity == b.severity && a.row == b.row && a.column == b.column && a.message == b.message;
+    };
+    if (std::equal(found.begin(), found.end(), findings_.begin(), findings_.end(), same) &&
+        checks_->count() == static_cast<int>(found.size()))
+        return;
+    findings_ = std::move(found);
     checks_->setUpdatesEnabled(false);
     checks_->clear();
     int counts[3] = {0, 0, 0};
