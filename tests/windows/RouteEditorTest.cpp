@@ -319,9 +319,15 @@ TEST_F(RouteEditorTest, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
     services->messages.setNextAnswer(platform::mb::Cancel);
     EXPECT_FALSE(editor->close());
     EXPECT_TRUE(editor->isVisible());
-    // The program's end asks too.
+    // The program's end asks too, after its own question; cancelled, the program stays.
+    services->messages.shown.clear();
+    services->messages.setNextAnswer(platform::mb::Yes);
     services->messages.setNextAnswer(platform::mb::Cancel);
-    EXPECT_FALSE(program->routeEditorMayClose());
+    EXPECT_FALSE(ctl().Form_QueryUnload());
+    ASSERT_EQ(services->messages.shown.size(), 2u);
+    EXPECT_EQ(services->messages.shown[0].text, QStringLiteral("ミルタスを終了しますか？"));
+    EXPECT_EQ(services->messages.shown[1].text, QStringLiteral("「3.hy3」への変更を保存しますか？"));
+    EXPECT_TRUE(ctl().isVisible());
     EXPECT_EQ(readAll(path(QStringLiteral("3.hy3"))), before);
 
     // Yes saves, then opens the other file.
