@@ -124,15 +124,23 @@ RouteEditor::RouteEditor(Program& program, QWidget* parent) : QMainWindow(parent
     checkTimer_->setInterval(0);
     connect(checkTimer_, &QTimer::timeout, this, [this] {
         refreshChecks();
-        // The panel follows the edited stop.
+        // The panel follows the edited stop (only after an edit: coming back
+        // to the window leaves the panel as the console set it).
         const int row = currentRow();
-        if (row >= 0) studio::previewStop(program_, document(), row);
+        if (previewPending_ && row >= 0) studio::previewStop(program_, document(), row);
+        previewPending_ = false;
     });
     model_->submit = [this](model::RouteEditPtr edit) { return pushEdit(std::move(edit)); };
     model_->refused = [this](const QString& why) { showStatus(why); };
     buildWidgets();
     buildMenus();
     nameControls();
+    // How long a scrolling name takes depends on the console's speed: the
+    // notes follow it (and the options, checked again when the window comes
+    // back to the front).
+    if (frmCtl* console = program_.frmCtl())
+        for (platform::HScrollBar* bar : console->HScroll1)
+            connect(bar, &platform::HScrollBar::Change, this, [this] { checkTimer_->start(); });
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     connect(undo_, &QUndoStack::indexChanged, this, [this] { documentChanged(); });
     resize(1040, 680);
@@ -279,7 +287,7 @@ void RouteEditor::buildMenus() {
     file->setObjectName(QStringLiteral("fileMenu"));
     auto call = [this](bool (RouteEditor::*f)()) { return [this, f] { (this->*f)(); }; };
     QAction* a = makeAction(QStringLiteral("actionNew"), QStringLiteral("新規(&N)"), QKeySequence::New);
-    connect(a, &QAction::triggered, this, call(&RouteEditor::newDocument));
+    connect(a, &QAction::triggered, this, [this] { newDocument(); });
     file->addAction(a);
     a = makeAction(QStringLiteral("actionOpen"), QStringLiteral("開く(&O)…"), QKeySequence::Open);
     connect(a, &QAction::triggered, this, call(&RouteEditor::open));
@@ -455,6 +463,7 @@ void RouteEditor::setDocument(model::RouteDocument doc, const QString& path) {
 }
 
 void RouteEditor::documentChanged() {
+    previewPending_ = true;
     checkTimer_->start();
     updateActions();
 }
@@ -497,7 +506,16 @@ model::RouteCheckSettings RouteEditor::checkSettings() const {
 
 void RouteEditor::refreshChecks() {
     checkTimer_->stop();
-    findings_ = model::checkRouteDocument(document(), checkSettings());
+    std::vector<model::RouteFinding> found = model::checkRouteDocument(document(), checkSettings());
+    // Typing a fare mostly leaves the findings as they were: the list stays
+    // (and keeps its scroll position and current item).
+    const auto same = [](const model::RouteFinding& a, const model::RouteFinding& b) {
+        return a.severity == b.severity && a.row == b.row && a.column == b.column && a.message == b.message;
+    };
+    if (std::equal(found.begin(), found.end(), findings_.begin(), findings_.end(), same) &&
+        checks_->count() == static_cast<int>(found.size()))
+        return;
+    findings_ = std::move(found);
     checks_->setUpdatesEnabled(false);
     checks_->clear();
     int counts[3] = {0, 0, 0};
@@ -590,6 +608,11 @@ void RouteEditor::stepDown() {
     goToTableCell(row, i.column());
 }
 
+bool RouteEditor::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) checkTimer_->start();
+    return QMainWindow::event(e);
+}
+
 void RouteEditor::commitTyping() {
     static_cast<GridView*>(stops_)->finishEditing();
     static_cast<GridView*>(fares_)->finishEditing();
@@ -635,8 +658,14 @@ bool openEditorFromArguments(Program& program, const QStringList& arguments) {
     const qsizetype at = arguments.indexOf(QStringLiteral("--edit"));
     if (at < 0) return false;
     RouteEditor& editor = program.showRouteEditor();
-    if (at + 1 < arguments.size() && !arguments[at + 1].startsWith(QStringLiteral("--")))
-        editor.openFile(QFileInfo(arguments[at + 1]).absoluteFilePath());
+    if (at + 1 < arguments.size() && !arguments[at + 1].startsWith(QStringLiteral("--"))) {
+        const QFileInfo file(arguments[at + 1]);
+        // A route not made yet starts empty and is saved under that name.
+        if (file.exists())
+            editor.openFile(file.absoluteFilePath());
+        else
+            editor.newDocument(file.absoluteFilePath());
+    }
     return true;
 }
 

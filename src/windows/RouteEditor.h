@@ -46,7 +46,8 @@ class RouteEditor : public QMainWindow {
     RouteEditorModel& tableModel() const { return *model_; }
 
     // Files. Each asks before unsaved changes are lost; false when nothing was done.
-    bool newDocument();
+    // 新規; with a path, the new route is saved there (a file not made yet).
+    bool newDocument(const QString& hy3Path = QString());
     bool open();                           // 開く…: asks for the file
     bool openFile(const QString& hy3Path); // without asking for the file (still asks about changes)
     bool save();                           // 上書き保存 (名前を付けて保存… for a new document)
@@ -99,6 +100,7 @@ class RouteEditor : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* e) override;
 
   private:
     void buildWidgets();
@@ -150,6 +152,7 @@ class RouteEditor : public QMainWindow {
     QString path_;
     int lastPreviewRow_ = -1;
     int stopTableWidth_ = 0;
+    bool previewPending_ = false; // an edit since the panel last showed the stop
     // A document imported (CSV, GTFS-JP) and not saved yet: changed, with nothing to undo.
     bool unsavedImport_ = false;
     QString suggestedName_; // for the save dialog of an imported document

@@ -47,10 +47,15 @@ void RouteEditorModel::setDocument(model::RouteDocument doc) {
     endResetModel();
 }
 
-void RouteEditorModel::changed(int rowsBefore) {
+void RouteEditorModel::changed(int rowsBefore, int cellRow, int cellColumn) {
     if (rowsBefore != doc_.rowCount()) {
         beginResetModel();
         endResetModel();
+        return;
+    }
+    if (cellRow >= 0 && cellRow < rowCount() && cellColumn >= 0 && cellColumn < columnCount()) {
+        const QModelIndex cell = index(cellRow, cellColumn);
+        emit dataChanged(cell, cell);
         return;
     }
     if (doc_.rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -202,7 +207,10 @@ bool RouteEditorModel::setData(const QModelIndex& index, const QVariant& value, 
         if (refused) refused(why);
         return false;
     }
-    return submit(std::move(edit));
+    typedCell_ = {row, index.column()};
+    const bool done = submit(std::move(edit));
+    typedCell_ = {-1, -1};
+    return done;
 }
 
 } // namespace windows

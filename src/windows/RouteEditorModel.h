@@ -28,8 +28,11 @@ class RouteEditorModel : public QAbstractTableModel {
     model::RouteDocument& mutableDocument() { return doc_; }
     // A new document in place of the old (a file opened, 新規).
     void setDocument(model::RouteDocument doc);
-    // After an edit: repaints the cells, or rebuilds the rows when their number changed.
-    void changed(int rowsBefore);
+    // After an edit: repaints the cells (only 'cell' when the edit is known to
+    // touch that one alone), or rebuilds the rows when their number changed.
+    void changed(int rowsBefore, int cellRow = -1, int cellColumn = -1);
+    // The cell of the edit a typed value is making (set while submit runs), else (-1, -1).
+    std::pair<int, int> typedCell() const { return typedCell_; }
 
     // The document's column (-1 name, -2 reading, 0 ticket, 1..150 data) of a table column, and back.
     static int documentColumn(int tableColumn);
@@ -57,6 +60,7 @@ class RouteEditorModel : public QAbstractTableModel {
     model::RouteDocument doc_;
     bool extraColumns_ = false;
     bool lateNight_ = false;
+    std::pair<int, int> typedCell_{-1, -1};
 };
 
 // A number as a user types it: half- or full-width digits and minus signs,

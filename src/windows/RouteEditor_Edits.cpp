@@ -30,11 +30,11 @@ class EditCommand : public QUndoCommand {
   public:
     EditCommand(RouteEditorModel& table, model::RouteEditPtr edit, std::function<void()> restoreCursor)
         : QUndoCommand(edit->text()), table_(table), edit_(std::move(edit)),
-          restoreCursor_(std::move(restoreCursor)) {}
+          restoreCursor_(std::move(restoreCursor)), cell_(table.typedCell()) {}
     void redo() override {
         const int before = table_.document().rowCount();
         edit_->apply(table_.mutableDocument());
-        table_.changed(before);
+        table_.changed(before, cell_.first, cell_.second);
         // The first time the caller places the cursor itself.
         if (done_ && restoreCursor_) restoreCursor_();
         done_ = true;
@@ -42,7 +42,7 @@ class EditCommand : public QUndoCommand {
     void undo() override {
         const int before = table_.document().rowCount();
         edit_->revert(table_.mutableDocument());
-        table_.changed(before);
+        table_.changed(before, cell_.first, cell_.second);
         if (restoreCursor_) restoreCursor_();
     }
 
@@ -50,6 +50,8 @@ class EditCommand : public QUndoCommand {
     RouteEditorModel& table_;
     model::RouteEditPtr edit_;
     std::function<void()> restoreCursor_;
+    // The one cell a typed value changes; (-1, -1) for edits of more.
+    std::pair<int, int> cell_;
     bool done_ = false;
 };
 

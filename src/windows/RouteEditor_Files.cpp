@@ -75,11 +75,11 @@ bool RouteEditor::maybeSave() {
     return answer == platform::mb::No;
 }
 
-bool RouteEditor::newDocument() {
+bool RouteEditor::newDocument(const QString& hy3Path) {
     if (!maybeSave()) return false;
     model::RouteDocument doc;
     doc.stops.resize(1);
-    setDocument(std::move(doc), QString());
+    setDocument(std::move(doc), hy3Path.isEmpty() ? QString() : QFileInfo(hy3Path).absoluteFilePath());
     suggestedName_.clear();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ProgramFixture.h"
 #include "model/Hy3Format.h"
 #include "routetools/Readings.h"
+#include "routetools/RouteCsv.h"
 #include "windows/PanelMenu.h"
 #include "windows/RouteEditorModel.h"
 
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
@@ -104,6 +106,14 @@ TEST_F(RouteEditorTest, TheConsoleMenuAndTheCommandLineOpenTheEditor) {
         *program, {QStringLiteral("MFD-3010"), QStringLiteral("--edit"), path(QStringLiteral("12.hy3"))}));
     EXPECT_EQ(editor->document().rowCount(), 3);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("12.hy3 - 路線データ編集"));
+    // A file not made yet: an empty route that saves under that name.
+    EXPECT_TRUE(windows::openEditorFromArguments(
+        *program, {QStringLiteral("MFD-3010"), QStringLiteral("--edit"), path(QStringLiteral("40.hy3"))}));
+    EXPECT_EQ(editor->document().rowCount(), 1);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("40.hy3 - 路線データ編集"));
+    ASSERT_TRUE(editor->pushEdit(model::edits::setName(editor->document(), 0, QStringLiteral("中央駅前"))));
+    EXPECT_TRUE(editor->save());
+    EXPECT_EQ(model::Hy3Format::parse(readAll(path(QStringLiteral("40.hy3"))), 301).records.size(), 1u);
 }
 
 TEST_F(RouteEditorTest, AThreeStopRouteTypedByKeyboardIsSavedAsAFareFile) {
@@ -309,9 +319,15 @@ TEST_F(RouteEditorTest, UnsavedChangesAreAskedAboutBeforeTheyAreLost) {
     services->messages.setNextAnswer(platform::mb::Cancel);
     EXPECT_FALSE(editor->close());
     EXPECT_TRUE(editor->isVisible());
-    // The program's end asks too.
+    // The program's end asks too, after its own question; cancelled, the program stays.
+    services->messages.shown.clear();
+    services->messages.setNextAnswer(platform::mb::Yes);
     services->messages.setNextAnswer(platform::mb::Cancel);
-    EXPECT_FALSE(program->routeEditorMayClose());
+    EXPECT_FALSE(ctl().Form_QueryUnload());
+    ASSERT_EQ(services->messages.shown.size(), 2u);
+    EXPECT_EQ(services->messages.shown[0].text, QStringLiteral("ミルタスを終了しますか？"));
+    EXPECT_EQ(services->messages.shown[1].text, QStringLiteral("「3.hy3」への変更を保存しますか？"));
+    EXPECT_TRUE(ctl().isVisible());
     EXPECT_EQ(readAll(path(QStringLiteral("3.hy3"))), before);
 
     // Yes saves, then opens the other file.
@@ -393,4 +409,118 @@ TEST_F(RouteEditorTest, EveryControlHasAnUnsharedNameAndAnAccessibleName) {
     for (const char* name :
          {"stopTable", "fareGrid", "checksList", "rideButton", "announceButton", "gtfsButton"})
         EXPECT_NE(editor->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST_F(RouteEditorTest, TheLateNightPreviewShowsTheDoubledFareAndKeepsTheData) {
+    writeSample(QStringLiteral("3.hy3"));
+    ASSERT_TRUE(editor->openFile(path(QStringLiteral("3.hy3"))));
+    ASSERT_TRUE(editor->pushEdit(model::edits::setCells(editor->document(), 2, 3, 1, 1, {-1})));
+    editor->findChild<QAction*>(QStringLiteral("actionLateNight"))->trigger();
+    EXPECT_EQ(cellText(1, 1), QStringLiteral("460"));
+    EXPECT_EQ(cellText(2, 3), QStringLiteral("×")); // the marker stays the marker
+    EXPECT_EQ(editor->document().stops[1].data[0], 230);
+    // The fares shown are not the data: they take no typing meanwhile.
+    editor->goToCell(1, 1);
+    key(Qt::Key_9);
+    key(Qt::Key_Return);
+    EXPECT_EQ(editor->document().stops[1].data[0], 230);
+    editor->findChild<QAction*>(QStringLiteral("actionLateNight"))->trigger();
+    EXPECT_EQ(cellText(1, 1), QStringLiteral("230"));
+}
+
+TEST_F(RouteEditorTest, ARouteCsvIsImportedAndExported) {
+    QFile csv(path(QStringLiteral("src.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("停留所名,よみ,整理券番号,1,2\n中央駅前,ちゅうおうえきまえ,1,170\n市役所前,,2,230,170\n");
+    csv.close();
+    services->dialogs.fileAnswers.push_back(csv.fileName());
+    ASSERT_TRUE(editor->importCsv());
+    ASSERT_EQ(editor->document().rowCount(), 2);
+    EXPECT_FALSE(editor->document().stops[0].reading.isEmpty());
+    EXPECT_EQ(editor->document().stops[1].data[1], 170);
+    // Imported and not saved: changed, and asked about.
+    EXPECT_TRUE(editor->isModified());
+    EXPECT_TRUE(editor->windowTitle().startsWith(QStringLiteral("*無題")));
+
+    services->dialogs.saveAnswers.push_back(path(QStringLiteral("out")));
+    ASSERT_TRUE(editor->exportCsv());
+    const QByteArray exported = readAll(path(QStringLiteral("out.csv")));
+    routetools::Diagnostics diags;
+    const routetools::RouteRows back =
+        routetools::readRouteCsv(exported, QStringLiteral("out.csv"), routetools::RouteCsvOptions{}, diags);
+    EXPECT_FALSE(diags.hasErrors());
+    EXPECT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[1].Name, QStringLiteral("市役所前"));
+    EXPECT_EQ(back.rows[1].Data[0], 230);
+
+    // A CSV with errors imports nothing and says why.
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("中央駅前,1,l70\n市役所前,2,230\n");
+    csv.close();
+    services->messages.shown.clear();
+    services->messages.setNextAnswer(platform::mb::No); // give up the imported route
+    services->dialogs.fileAnswers.push_back(csv.fileName());
+    EXPECT_FALSE(editor->importCsv());
+    ASSERT_EQ(services->messages.shown.size(), 2u);
+    EXPECT_TRUE(services->messages.shown[1].detail.contains(QStringLiteral("l70")));
+    EXPECT_EQ(editor->document().stops[1].data[1], 170);
+}
+
+// The ride itself belongs to the panel's side; here: no ride on an unsaved route.
+TEST_F(RouteEditorTest, RidingFromAStopAsksToSaveFirstAndRidesNothingUnsaved) {
+    writeSample(QStringLiteral("3.hy3"));
+    ASSERT_TRUE(editor->openFile(path(QStringLiteral("3.hy3"))));
+    const QByteArray before = readAll(path(QStringLiteral("3.hy3")));
+    ASSERT_TRUE(editor->pushEdit(model::edits::setTicket(editor->document(), 1, 7)));
+    editor->goToCell(1, -1);
+    services->messages.shown.clear();
+    // No: neither saved nor ridden.
+    services->messages.setNextAnswer(platform::mb::No);
+    editor->findChild<QAction*>(QStringLiteral("actionRide"))->trigger();
+    ASSERT_EQ(services->messages.shown.size(), 1u);
+    EXPECT_EQ(services->messages.shown[0].flags & platform::mb::ButtonsMask, platform::mb::YesNo);
+    EXPECT_TRUE(editor->isModified());
+    EXPECT_EQ(readAll(path(QStringLiteral("3.hy3"))), before);
+    // Yes, but the save is refused (a name the file cannot hold): no ride either.
+    ASSERT_TRUE(editor->pushEdit(model::edits::setName(editor->document(), 1, QString(40000, QChar(u'駅')))));
+    services->messages.shown.clear();
+    services->messages.setNextAnswer(platform::mb::Yes);
+    editor->rideFromCurrentStop();
+    ASSERT_EQ(services->messages.shown.size(), 2u); // the question, then why nothing was saved
+    EXPECT_TRUE(services->messages.shown[1].text.contains(QStringLiteral("2 番目の停留所")));
+    EXPECT_EQ(readAll(path(QStringLiteral("3.hy3"))), before);
+    // A new route never saved is saved under a name first; cancelled, nothing happens.
+    services->messages.setNextAnswer(platform::mb::No);
+    ASSERT_TRUE(editor->newDocument());
+    services->messages.shown.clear();
+    services->messages.setNextAnswer(platform::mb::Yes);
+    editor->rideFromCurrentStop();
+    EXPECT_EQ(services->messages.shown.size(), 1u);
+    EXPECT_EQ(services->dialogs.lastTitle, QStringLiteral("名前を付けて保存"));
+}
+
+TEST_F(RouteEditorTest, KeysInACellBeingTypedInAreTheCellsOwn) {
+    writeSample(QStringLiteral("3.hy3"));
+    ASSERT_TRUE(editor->openFile(path(QStringLiteral("3.hy3"))));
+    editor->goToCell(1, 1);
+    // Del while typing deletes a character, not the cell; Esc gives the typing up.
+    type(QStringLiteral("123"));
+    key(Qt::Key_Left);
+    key(Qt::Key_Delete);
+    key(Qt::Key_Return);
+    EXPECT_EQ(editor->document().stops[1].data[0], 12);
+    EXPECT_EQ(editor->currentRow(), 2); // Enter went down
+    editor->goToCell(1, 1);
+    type(QStringLiteral("9"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(editor->document().stops[1].data[0], 12);
+    // Del on a selected cell clears it, as one undo step.
+    key(Qt::Key_Delete);
+    EXPECT_EQ(editor->document().stops[1].data[0], 0);
+    EXPECT_EQ(editor->undoStack().undoText(), QStringLiteral("セルの消去"));
+    // A word where a number goes changes nothing and says so.
+    type(QStringLiteral("abc"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(editor->document().stops[1].data[0], 0);
+    EXPECT_TRUE(editor->statusBar()->currentMessage().contains(QStringLiteral("abc")));
 }
