@@ -432,7 +432,7 @@ bool GtfsImportDialog::writeRide(const GtfsChoices& c, const gtfs::ImportedRoute
     const QString announcements = announceFolder + c.number + QStringLiteral("tp.csv");
     routetools::Diagnostics diags;
     try {
-        if (QFileInfo(announcements).isFile()) {
+        if (!announceFolder.isEmpty() && QFileInfo(announcements).isFile()) {
             o.announcements = routetools::readInput(announcements, 1 << 20);
             o.announcementsFile = announcements;
         }

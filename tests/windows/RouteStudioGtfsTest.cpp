@@ -265,3 +265,44 @@ TEST_F(RouteStudioGtfs, ARideNeedsARouteNumberAndASavedFile) {
     EXPECT_TRUE(said[2].contains(QStringLiteral("保存をやめた"))) << said[2].toStdString();
     EXPECT_TRUE(QDir(services->dir.path()).entryList({QStringLiteral("*.trip")}, QDir::Files).isEmpty());
 }
+
+TEST_F(RouteStudioGtfs, ARideSpeaksTheRoutesAnnouncementsWhenTheyAreMade) {
+    const QString announce = services->dir.path() + QStringLiteral("/announce");
+    QDir().mkpath(announce);
+    program->optionValues().dataFolder.AnnounceDataFolder = announce;
+    // The route and its announcements as the tool makes them.
+    const QString out = fareDir + QStringLiteral("/57.hy3");
+    auto run = [](const QStringList& args) {
+        QProcess tool;
+        tool.start(QStringLiteral(HY3TOOL), args);
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    };
+    run({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"), out});
+    run({QStringLiteral("announce"), out, announce});
+    ASSERT_TRUE(QFileInfo::exists(announce + QStringLiteral("/57tp.csv")));
+    const QString toolRide = services->dir.path() + QStringLiteral("/tool.trip");
+    run({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"),
+         QStringLiteral("--ride"), toolRide, QStringLiteral("--announcements"),
+         announce + QStringLiteral("/57tp.csv"), services->dir.path() + QStringLiteral("/57.hy3")});
+
+    const QString ride = services->dir.path() + QStringLiteral("/dialog.trip");
+    services->dialogs.folderAnswers = {Feed};
+    services->dialogs.saveAnswers = {ride};
+    QStringList said;
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        auto* tree = find<QTreeWidget>(d, "treeTrips");
+        tree->setCurrentItem(itemFor(tree, QStringLiteral("21000-0"), -1, QString()));
+        find<QCheckBox>(d, "chkRide")->setChecked(true);
+        find<QPushButton>(d, "cmdImport")->click();
+        auto* list = find<QListWidget>(d, "lstMessages");
+        for (int i = 0; i < list->count(); ++i)
+            said << list->item(i)->text();
+    };
+    ASSERT_TRUE(studio::importGtfs(*program, nullptr).has_value());
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("（放送つき）"))) << said.join('\n').toStdString();
+    const QByteArray written = readAll(ride);
+    EXPECT_TRUE(written.contains("announce next"));
+    EXPECT_EQ(written, readAll(toolRide));
+}
