@@ -57,7 +57,16 @@ class GridView : public QTableView {
     }
 
   protected:
+    bool leaving_ = false;
     void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+            (e->modifiers() & Qt::ControlModifier)) {
+            if (state() == EditingState) finishEditing();
+            leaving_ = true;
+            QWidget::focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+            leaving_ = false;
+            return;
+        }
         if (state() != EditingState) {
             const auto mods = e->modifiers() & ~Qt::KeypadModifier;
             if ((e->key() == Qt::Key_Tab && mods == Qt::NoModifier) || e->key() == Qt::Key_Backtab) {
@@ -72,7 +81,9 @@ class GridView : public QTableView {
         QTableView::keyPressEvent(e);
     }
     bool focusNextPrevChild(bool next) override {
-        // Tab belongs to the grid, not to the window's focus chain.
+        // Tab belongs to the grid, not to the window's focus chain; Ctrl+Tab
+        // leaves it (see keyPressEvent), as in other programs' text areas.
+        if (leaving_) return QWidget::focusNextPrevChild(next);
         if (step && state() != EditingState) {
             step(next);
             return true;
