@@ -57,7 +57,16 @@ class GridView : public QTableView {
     }
 
   protected:
+    bool leaving_ = false;
     void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+            (e->modifiers() & Qt::ControlModifier)) {
+            if (state() == EditingState) finishEditing();
+            leaving_ = true;
+            QWidget::focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+            leaving_ = false;
+            return;
+        }
         if (state() != EditingState) {
             const auto mods = e->modifiers() & ~Qt::KeypadModifier;
             if ((e->key() == Qt::Key_Tab && mods == Qt::NoModifier) || e->key() == Qt::Key_Backtab) {
@@ -72,7 +81,9 @@ class GridView : public QTableView {
         QTableView::keyPressEvent(e);
     }
     bool focusNextPrevChild(bool next) override {
-        // Tab belongs to the grid, not to the window's focus chain.
+        // Tab belongs to the grid, not to the window's focus chain; Ctrl+Tab
+        // leaves it (see keyPressEvent), as in other programs' text areas.
+        if (leaving_) return QWidget::focusNextPrevChild(next);
         if (step && state() != EditingState) {
             step(next);
             return true;
@@ -122,13 +133,18 @@ RouteEditor::RouteEditor(Program& program, QWidget* parent) : QMainWindow(parent
     checkTimer_ = new QTimer(this);
     checkTimer_->setSingleShot(true);
     checkTimer_->setInterval(0);
-    connect(checkTimer_, &QTimer::timeout, this, [this] {
-        refreshChecks();
-        // The panel follows the edited stop (only after an edit: coming back
-        // to the window leaves the panel as the console set it).
+    connect(checkTimer_, &QTimer::timeout, this, [this] { refreshChecks(); });
+    // The panel follows the chosen and the edited stop, from the event loop:
+    // showing a stop yields (a long name scrolls until the next one), and an
+    // edit typed meanwhile must not land inside the undo stack's push or a
+    // selection change that is still going on.
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setSingleShot(true);
+    previewTimer_->setInterval(0);
+    connect(previewTimer_, &QTimer::timeout, this, [this] {
         const int row = currentRow();
-        if (previewPending_ && row >= 0) studio::previewStop(program_, document(), row);
-        previewPending_ = false;
+        lastPreviewRow_ = row;
+        if (row >= 0) studio::previewStop(program_, document(), row);
     });
     model_->submit = [this](model::RouteEditPtr edit) { return pushEdit(std::move(edit)); };
     model_->refused = [this](const QString& why) { showStatus(why); };
@@ -147,6 +163,9 @@ RouteEditor::RouteEditor(Program& program, QWidget* parent) : QMainWindow(parent
     model::RouteDocument empty;
     empty.stops.resize(1);
     setDocument(std::move(empty), QString());
+    // Opening the window leaves the panel as it is, until a stop is chosen.
+    previewTimer_->stop();
+    lastPreviewRow_ = currentRow();
 }
 
 RouteEditor::~RouteEditor() {
@@ -204,10 +223,7 @@ void RouteEditor::buildWidgets() {
     connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { applyColumns(); });
     connect(stops_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) {
-                if (now.isValid() && now.row() != lastPreviewRow_) {
-                    lastPreviewRow_ = now.row();
-                    studio::previewStop(program_, document(), now.row());
-                }
+                if (now.isValid() && now.row() != lastPreviewRow_) previewTimer_->start();
                 updateActions();
             });
     connect(stops_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -463,7 +479,8 @@ void RouteEditor::setDocument(model::RouteDocument doc, const QString& path) {
 }
 
 void RouteEditor::documentChanged() {
-    previewPending_ = true;
+    // Only after an edit: coming back to the window leaves the panel as the console set it.
+    previewTimer_->start();
     checkTimer_->start();
     updateActions();
 }

@@ -136,6 +136,7 @@ class RouteEditor : public QMainWindow {
     QListWidget* checks_ = nullptr;
     QLabel* checksLabel_ = nullptr;
     QTimer* checkTimer_ = nullptr;
+    QTimer* previewTimer_ = nullptr;
     QAction* addAction_ = nullptr;
     QAction* insertAction_ = nullptr;
     QAction* removeAction_ = nullptr;
@@ -152,7 +153,6 @@ class RouteEditor : public QMainWindow {
     QString path_;
     int lastPreviewRow_ = -1;
     int stopTableWidth_ = 0;
-    bool previewPending_ = false; // an edit since the panel last showed the stop
     // A document imported (CSV, GTFS-JP) and not saved yet: changed, with nothing to undo.
     bool unsavedImport_ = false;
     QString suggestedName_; // for the save dialog of an imported document

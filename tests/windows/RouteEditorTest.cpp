@@ -523,4 +523,9 @@ TEST_F(RouteEditorTest, KeysInACellBeingTypedInAreTheCellsOwn) {
     key(Qt::Key_Return);
     EXPECT_EQ(editor->document().stops[1].data[0], 0);
     EXPECT_TRUE(editor->statusBar()->currentMessage().contains(QStringLiteral("abc")));
+    // Ctrl+Tab leaves the grid for the next control.
+    QWidget* before = keyTarget();
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(keyTarget(), before);
+    EXPECT_NE(keyTarget()->objectName(), QStringLiteral("fareGrid"));
 }
