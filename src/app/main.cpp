@@ -1,9 +1,11 @@
 // Builds the program object and enters the event loop. The executable's base
-// name is the model designation. The one command line is --render (a recorded
-// trip to a video file), handed whole to the renderer beside the program.
+// name is the model designation. The command lines are --render (a recorded
+// trip to a video file), handed whole to the renderer beside the program, and
+// --edit [ROUTE.hy3], which opens the route editor beside the panel and console.
 #include "platform/Session.h"
 #include "sound/SoundModule.h"
 #include "windows/Program.h"
+#include "windows/RouteEditor.h"
 #include "windows/VideoExport.h"
 #ifdef MIRUTASU_TEST_CONTROL
 #include "testcontrol/TestControl.h"
@@ -65,5 +67,6 @@ int main(int argc, char** argv) {
     testcontrol::startFromEnvironment();
 #endif
     program.start();
+    windows::openEditorFromArguments(program, QCoreApplication::arguments());
     return app.exec();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/RuntimeError.h"
 
+#include <algorithm>
+
 using platform::RuntimeError;
 
 namespace model {
@@ -64,6 +66,46 @@ void DataIo::setRows(LoadedRoute&& route) {
         table_[static_cast<size_t>(i)] =
             i <= n ? std::move(route.rows[static_cast<size_t>(i - 1)]) : FareRow{};
     loadedRows_ = n;
+}
+
+struct DataIo::Kept {
+    std::vector<FareRow> table; // rows 1..MaxRows
+    int loadedRows = 0;
+    int16_t RowCount = 0, CurrentRow = 0, SectionNumber = 0;
+    QString RouteNumber;
+};
+
+void DataIo::beginPreview(std::vector<FareRow> rows) {
+    if (!kept_) {
+        auto k = std::make_shared<Kept>();
+        k->table.assign(table_.begin() + 1, table_.end());
+        k->loadedRows = loadedRows_;
+        k->RowCount = RowCount;
+        k->CurrentRow = CurrentRow;
+        k->SectionNumber = SectionNumber;
+        k->RouteNumber = RouteNumber;
+        kept_ = std::move(k);
+    }
+    LoadedRoute route;
+    route.count = static_cast<int16_t>(std::min<size_t>(rows.size(), MaxRows));
+    route.rows = std::move(rows);
+    setRows(std::move(route));
+    RowCount = static_cast<int16_t>(loadedRows_);
+    SectionNumber = 1;
+    CurrentRow = 0;
+}
+
+bool DataIo::endPreview() {
+    if (!kept_) return false;
+    const std::shared_ptr<const Kept> k = std::move(kept_);
+    kept_.reset();
+    std::copy(k->table.begin(), k->table.end(), table_.begin() + 1);
+    loadedRows_ = k->loadedRows;
+    RowCount = k->RowCount;
+    CurrentRow = k->CurrentRow;
+    SectionNumber = k->SectionNumber;
+    RouteNumber = k->RouteNumber;
+    return true;
 }
 
 } // namespace model

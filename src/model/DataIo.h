@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 
 namespace model {
 
@@ -37,6 +38,17 @@ class DataIo {
     // was accepted whole (RowCount also takes the count of a refused file).
     int loadedRows() const { return loadedRows_; }
 
+    // A route shown for a look only (the route editor's preview of a stop):
+    // the table takes its rows and the route state is set to its section 1,
+    // while everything the last reset left (table, counts, route, section,
+    // row) is kept aside. The first preview keeps it; later ones replace only
+    // the preview. endPreview() brings it back whole (every reset calls it
+    // first, so the next reset starts from the panel's own route); false
+    // when no preview was shown.
+    void beginPreview(std::vector<FareRow> rows);
+    bool endPreview();
+    bool previewing() const { return kept_ != nullptr; }
+
     int16_t RowCount = 0;
     int16_t CurrentRow = 0;
     int16_t SectionNumber = 0;
@@ -46,6 +58,8 @@ class DataIo {
     FareRow& checkedRow(int Row, int Column);
     std::array<FareRow, MaxRows + 1> table_;
     int loadedRows_ = 0;
+    struct Kept;
+    std::shared_ptr<const Kept> kept_;
 };
 
 } // namespace model

@@ -53,6 +53,14 @@ void fitMessageWidth(QMessageBox& box) {
     label->setMinimumWidth(std::min(widest + 4, 560));
 }
 
+void Desktop::setClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString Desktop::clipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
 namespace {
 
 class QtMessageBoxes : public MessageBoxes {
@@ -79,6 +87,15 @@ class QtMessageBoxes : public MessageBoxes {
         default:
             box.setIcon(QMessageBox::NoIcon);
             break;
+        }
+        if ((r.flags & mb::ButtonsMask) == mb::YesNoCancel) {
+            QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+            QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+            QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+            box.setDefaultButton(yes);
+            box.setEscapeButton(cancel);
+            box.exec();
+            return box.clickedButton() == yes ? mb::Yes : box.clickedButton() == no ? mb::No : mb::Cancel;
         }
         if ((r.flags & mb::ButtonsMask) == mb::YesNo) {
             QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);

@@ -36,6 +36,7 @@ class Clock {
 // Message box flags and answers as the handlers use them.
 namespace mb {
 constexpr int OkOnly = 0;
+constexpr int YesNoCancel = 3;
 constexpr int YesNo = 4;
 constexpr int Critical = 16;
 constexpr int Question = 32;
@@ -44,6 +45,7 @@ constexpr int Information = 64;
 constexpr int ButtonsMask = 0x0F;
 constexpr int IconMask = 0x70;
 constexpr int Ok = 1;
+constexpr int Cancel = 2;
 constexpr int Yes = 6;
 constexpr int No = 7;
 } // namespace mb
@@ -109,6 +111,10 @@ class Desktop {
     virtual void runModal(QDialog& dialog) = 0;
     // Empties the clipboard and puts the picture on it as a bitmap.
     virtual void copyImage(const QImage& picture) = 0;
+    // The clipboard's text (a spreadsheet's cells come as tab-separated
+    // text). The application's own clipboard unless a fake replaces it.
+    virtual void setClipboardText(const QString& text);
+    virtual QString clipboardText();
 };
 
 // Where the executable lives and what it is called (the model designation).

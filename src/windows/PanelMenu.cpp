@@ -115,6 +115,9 @@ ConsoleMenu::ConsoleMenu(Program& program, QWidget* parent) : QMenu(parent), pro
     addSeparator();
     exportVideo_ = addAction(QStringLiteral("動画に書き出す…"));
     connect(exportVideo_, &QAction::triggered, this, [this] { program_.videoExport().choose(); });
+    addSeparator();
+    routeEditor_ = addAction(QStringLiteral("路線データ編集…"));
+    connect(routeEditor_, &QAction::triggered, this, [this] { program_.showRouteEditor(); });
     connect(this, &QMenu::aboutToShow, this, &ConsoleMenu::sync);
 }
 

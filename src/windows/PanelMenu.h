@@ -1,7 +1,7 @@
 #pragma once
 // The right button's menus. On the panel: 拡大 ×1 / ×1.5 / ×2 / ×3 / 画面に合わせる,
 // 全画面表示 (F11), 常に手前に表示, 同期再生中もスクロールする and コンソールを表示. On the console:
-// recording and replaying a trip, and 動画に書き出す….
+// recording and replaying a trip, 動画に書き出す… and 路線データ編集….
 #include <QMenu>
 #include <array>
 
@@ -47,6 +47,7 @@ class ConsoleMenu : public QMenu {
     QAction* stopPlayingAction() const { return stopPlaying_; }
     QAction* countdownAction() const { return countdown_; }
     QAction* exportVideoAction() const { return exportVideo_; }
+    QAction* routeEditorAction() const { return routeEditor_; }
     // Enables what can be done now (done before each showing).
     void sync();
 
@@ -58,6 +59,7 @@ class ConsoleMenu : public QMenu {
     QAction* stopPlaying_ = nullptr;
     QAction* countdown_ = nullptr;
     QAction* exportVideo_ = nullptr;
+    QAction* routeEditor_ = nullptr;
 };
 
 // Gives the console its menu: a right click on the console opens it, except

@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/core/Files.h"
 #include "sound/mdlSndAPI.h"
+#include "windows/RouteEditor.h"
 #include "windows/TripPlayer.h"
 #include "windows/TripRecorder.h"
 #include "windows/VideoExport.h"
@@ -37,6 +38,7 @@ Program::Program()
 }
 
 Program::~Program() {
+    routeEditor_.reset();
     videoExport_.reset();
     sound::setSyncPlayTick({});
     player_.reset();
@@ -137,7 +139,60 @@ void Program::showTripState() {
     frmCtl_->setWindowTitle(title);
 }
 
+RouteEditor& Program::showRouteEditor() {
+    if (!routeEditor_) {
+        routeEditor_ = std::make_unique<RouteEditor>(*this);
+        placeRouteEditor();
+    }
+    routeEditor_->show();
+    routeEditor_->setWindowState(routeEditor_->windowState() & ~Qt::WindowMinimized);
+    routeEditor_->raise();
+    routeEditor_->activateWindow();
+    return *routeEditor_;
+}
+
+// The editor's first place: below the panel, else right of it, on the
+// panel's screen and as little over the console as the screen allows.
+void Program::placeRouteEditor() {
+    QScreen* screen = form1_->screen() ? form1_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect panel = form1_->isVisible() ? form1_->frameGeometry() : QRect();
+    const QRect console = frmCtl_->isVisible() ? frmCtl_->frameGeometry() : QRect();
+    QSize size = routeEditor_->size().boundedTo(area.size() - QSize(16, 40));
+    std::vector<QRect> candidates;
+    if (panel.isValid()) {
+        candidates.emplace_back(QPoint(panel.left(), panel.bottom() + 1), size);
+        // Narrowed to end left of the console, when that leaves a useful width.
+        if (console.isValid() && console.left() - panel.left() >= 720)
+            candidates.emplace_back(
+                QPoint(panel.left(), panel.bottom() + 1),
+                QSize(std::min(size.width(), console.left() - panel.left()), size.height()));
+        candidates.emplace_back(QPoint(panel.right() + 1, panel.top()), size);
+    }
+    candidates.emplace_back(area.topLeft(), size);
+    QRect best;
+    int bestCost = INT_MAX;
+    for (const QRect& c : candidates) {
+        const QRect r = pulledOnto(c, area);
+        const QRect overPanel = r.intersected(panel), overConsole = r.intersected(console);
+        const int cost =
+            4 * overPanel.width() * overPanel.height() + overConsole.width() * overConsole.height();
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = r;
+        }
+    }
+    routeEditor_->resize(best.size());
+    routeEditor_->move(best.topLeft());
+}
+
+bool Program::routeEditorMayClose() {
+    return !routeEditor_ || routeEditor_->maybeSave();
+}
+
 void Program::endProgram() {
+    if (routeEditor_) routeEditor_->hide();
     if (player_) player_->stop();
     if (recorder_) recorder_->stop(false);
     form1_->ChimeiCtl->stopScrolling();

@@ -20,6 +20,7 @@ class mdlIniIoEx;
 class TripRecorder;
 class TripPlayer;
 class VideoExport;
+class RouteEditor;
 
 class Program {
   public:
@@ -84,12 +85,21 @@ class Program {
     // Brings the console back in front (from under other windows, or minimised).
     void showConsole();
 
+    // 路線データ編集: the route editor, made at its first opening (nothing
+    // before). showRouteEditor brings it in front.
+    RouteEditor* routeEditor() { return routeEditor_.get(); }
+    RouteEditor& showRouteEditor();
+    // Whether the program may end as far as the route editor is concerned:
+    // its unsaved changes saved or given up (asked), or none.
+    bool routeEditorMayClose();
+
     // Ends the program at once, without further events of any window.
     void endProgram();
     std::function<void()> onEnd;
 
   private:
     void applyViewPrefs();
+    void placeRouteEditor();
     void applyScrollDuringSyncPlay();
     void saveViewPrefs();
     // The console's caption says when a recording or a replay runs.
@@ -105,6 +115,7 @@ class Program {
     std::unique_ptr<TripRecorder> recorder_;
     std::unique_ptr<TripPlayer> player_;
     std::unique_ptr<VideoExport> videoExport_;
+    std::unique_ptr<RouteEditor> routeEditor_;
     ViewPrefs viewPrefs_;
     QString settingsFolder_;
 };

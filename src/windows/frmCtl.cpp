@@ -229,6 +229,8 @@ bool frmCtl::Form_QueryUnload() {
                                         platform::mb::YesNo | platform::mb::Question,
                                         QStringLiteral("ミルタスの終了確認"), this);
     if (answer != platform::mb::Yes) return false;
+    // The route editor's unsaved changes are asked about before anything ends.
+    if (!program_.routeEditorMayClose()) return false;
     Form1& panel = *program_.form1();
     panel.ChimeiCtl->SetChimei(QString());
     panel.DeleteRgn();

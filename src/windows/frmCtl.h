@@ -107,7 +107,8 @@ class frmCtl : public QWidget {
 
     // The controls that code outside the console reaches: the trip player and
     // recorder, the actions table, the keys, the options dialog's company list
-    // and the menu. Every other control is the console's own (below); tests
+    // and the menu, the route editor (the scroll speed and pause its notes
+    // on scrolling names follow). Every other control is the console's own (below); tests
     // find controls by their object names.
     std::array<Frame*, 2> Frame1{};
     std::array<DigitList*, 5> List2{};
@@ -124,6 +125,7 @@ class frmCtl : public QWidget {
     DropDownList* Combo1 = nullptr;
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;
+    std::array<HScrollBar*, 2> HScroll1{};
 
     // Puts the console's outer bottom-right corner at the screen's. A window
     // manager may add its frame only after the window is shown; until the
@@ -164,7 +166,6 @@ class frmCtl : public QWidget {
     Frame* Frame2 = nullptr;
     Frame* Frame6 = nullptr;
     std::array<Label*, 2> Label3{};
-    std::array<HScrollBar*, 2> HScroll1{};
     std::array<Label*, 2> Label1{};
     CommandButton* Command4 = nullptr;
     CommandButton* Command8 = nullptr;

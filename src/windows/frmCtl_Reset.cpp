@@ -38,6 +38,9 @@ void frmCtl::resetRoute(const QString& routeText, const QString& sectionText) {
     model::DataIo& data = program_.dataIo();
     Form1& panel = *program_.form1();
 
+    // A stop the route editor showed leaves the panel's own route; the reset
+    // starts from it, so a refused file keeps that route on the panel.
+    data.endPreview();
     sound::PlaySoundFile(opt.soundFile(0), QStringLiteral("S1"), 0, 0);
 
     data.RouteNumber = routeText;
@@ -77,6 +80,9 @@ void frmCtl::resetRoute(const QString& routeText, const QString& sectionText) {
         }
 
         platform::DoEvents();
+        // A preview shown in that yield gives the table back: the reset shows
+        // the route it loaded.
+        data.endPreview();
         platform::clock().sleepMs(3000);
 
         if (!panelCleared()) {

@@ -18,21 +18,30 @@
 #include "NamedControls.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
+#include "windows/RouteEditor.h"
+#include "windows/RouteStudioAnnounce.h"
+#include "windows/RouteStudioGtfs.h"
+#include "windows/RouteStudioHooks.h"
+#include "windows/TripRecorder.h"
 #include "windows/frmCtl.h"
 #include "windows/frmOption.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLockFile>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -244,8 +253,8 @@ void writeFirstSettings(const QString& hy3tool, const QString& root, const QStri
 // would.
 class Guide {
   public:
-    Guide(TestServices& services, windows::Program& program, Pictures& pictures)
-        : services_(services), program_(program), pictures_(pictures) {}
+    Guide(TestServices& services, windows::Program& program, Pictures& pictures, QString root)
+        : services_(services), program_(program), pictures_(pictures), root_(std::move(root)) {}
 
     void run() {
         QObject context;
@@ -383,6 +392,83 @@ class Guide {
         clicks(1, Console, QStringLiteral("Command2_0"));
         wait(100);
         shot(QStringLiteral("ticket-preview"), Console);
+        studio();
+    }
+
+    // The route studio (docs/route-editor.md): a route imported from the
+    // sample feed with its timetable ride, its announcements, and one of its
+    // stops shown on the panel.
+    void studio() {
+        clicks(1, Console, QStringLiteral("Check4")); // the preview closed again
+        // The editor from the console's menu, a route imported into it from the feed.
+        act([this] {
+            program_.showRouteEditor();
+            settle(100);
+            services_.dialogs.fileAnswers.push_back(root_ + QStringLiteral("/gtfs/kitanomori.zip"));
+            services_.dialogs.saveAnswers.push_back(program_.recorder().tripsFolder() +
+                                                    QStringLiteral("/7.trip"));
+            bool opened = false;
+            services_.desktop.whileModal = [this, &opened](QDialog& d) {
+                opened = true;
+                d.resize(d.sizeHint());
+                click(&d, QStringLiteral("cmdFeedZip"));
+                click(&d, QStringLiteral("optTicketsPerStop"), QPoint(8, 8));
+                click(&d, QStringLiteral("chkRide"), QPoint(8, 8));
+                auto* number = qobject_cast<QLineEdit*>(control(&d, QStringLiteral("txtRouteNumber")));
+                number->selectAll();
+                QTest::keyClicks(number, QStringLiteral("7"));
+                click(&d, QStringLiteral("optSpeed10"), QPoint(8, 8));
+                pictures_.add(QStringLiteral("studio-gtfs-import"), grabWindow(&d));
+                click(&d, QStringLiteral("cmdImport"));
+            };
+            editorAction(QStringLiteral("actionImportGtfs"));
+            services_.desktop.whileModal = nullptr;
+            if (!opened) fail(QStringLiteral("GTFS-JP 読み込み opened no dialog"));
+            // Saved as route 7 in the fare folder.
+            services_.dialogs.saveAnswers.push_back(root_ + QStringLiteral("/routes/7.hy3"));
+            editorAction(QStringLiteral("actionSave"));
+            if (!QFileInfo::exists(root_ + QStringLiteral("/routes/7.hy3")))
+                fail(QStringLiteral("the imported route was not saved"));
+        });
+        // The fourth stop selected: the panel shows it.
+        act([this] {
+            windows::RouteEditor* editor = program_.routeEditor();
+            editor->stopTable()->setCurrentIndex(editor->stopTable()->model()->index(3, 0));
+        });
+        wait(100);
+        act([this] {
+            pictures_.add(QStringLiteral("studio-editor"),
+                          grabWindow(topLevel(QStringLiteral("RouteEditor"))));
+        });
+        shot(QStringLiteral("studio-preview"), Panel);
+        act([this] {
+            bool opened = false;
+            services_.desktop.whileModal = [this, &opened](QDialog& d) {
+                opened = true;
+                d.resize(d.sizeHint());
+                auto* lines = qobject_cast<QListWidget*>(control(&d, QStringLiteral("lstLines")));
+                lines->setCurrentRow(1);
+                click(&d, QStringLiteral("cmdWrite"));
+                pictures_.add(QStringLiteral("studio-announcements"), grabWindow(&d));
+                click(&d, QStringLiteral("cmdClose"));
+            };
+            editorAction(QStringLiteral("actionAnnounce"));
+            services_.desktop.whileModal = nullptr;
+            if (!opened) fail(QStringLiteral("放送を作る opened no dialog"));
+            if (!QFileInfo::exists(root_ + QStringLiteral("/announcements/7tp.csv")))
+                fail(QStringLiteral("放送を作る wrote no announcement file"));
+            program_.routeEditor()->hide();
+        });
+    }
+
+    void editorAction(const QString& name) {
+        windows::RouteEditor* editor = program_.routeEditor();
+        if (!editor || !editor->isVisible()) fail(QStringLiteral("the route editor is not open"));
+        auto* a = editor->findChild<QAction*>(name);
+        if (!a) fail(QStringLiteral("no action named %1 in the route editor").arg(name));
+        if (!a->isEnabled()) fail(QStringLiteral("the action %1 cannot be used now").arg(name));
+        a->trigger();
+        settle();
     }
 
   private:
@@ -463,6 +549,8 @@ class Guide {
     TestServices& services_;
     windows::Program& program_;
     Pictures& pictures_;
+    QString root_;
+    std::optional<windows::studio::ImportedDocument> imported_;
     std::vector<std::function<void()>> actions_;
     int clockBudget_ = 0;
     bool repeatAction_ = false;
@@ -515,7 +603,7 @@ int main(int argc, char** argv) {
     Pictures pictures;
     try {
         QDir(home).removeRecursively();
-        for (const char* part : {"routes", "announcements", "sounds", "plugins"})
+        for (const char* part : {"routes", "announcements", "sounds", "plugins", "gtfs"})
             copyTree(QStringLiteral(SAMPLES_BUILD_DIR "/") + QLatin1String(part),
                      root + QStringLiteral("/") + QLatin1String(part));
         QDir().mkpath(root + QStringLiteral("/routes"));
@@ -527,7 +615,7 @@ int main(int argc, char** argv) {
             windows::Program program;
             program.start();
             settle(100);
-            Guide guide(services, program, pictures);
+            Guide guide(services, program, pictures, root);
             guide.takeOverScrollClock();
             guide.plan();
             guide.run();

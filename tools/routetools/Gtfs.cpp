@@ -717,6 +717,22 @@ std::vector<ListedRoute> listRoutes(const Feed& feed, Encoding encoding, Diagnos
                 d.minStops = d.minStops < 0 ? n : std::min(d.minStops, n);
                 d.maxStops = std::max(d.maxStops, n);
             }
+            for (const Trip* t : trips) {
+                const std::vector<StopTime> ts = times.value(t->id);
+                ListedTrip lt{
+                    t->id, ts.empty() ? -1 : ts.front().departure, static_cast<int>(ts.size()), {}, {}};
+                if (!ts.empty()) {
+                    lt.from = stopName(f, ts.front().stop);
+                    lt.to = stopName(f, ts.back().stop);
+                }
+                d.tripList.push_back(lt);
+            }
+            // The order firstTrip() picks by: the earliest known departure first.
+            std::stable_sort(d.tripList.begin(), d.tripList.end(),
+                             [](const ListedTrip& a, const ListedTrip& b) {
+                                 if ((a.departure < 0) != (b.departure < 0)) return b.departure < 0;
+                                 return a.departure < b.departure;
+                             });
             const std::vector<StopTime> st = times.value(d.firstTrip);
             d.stops = static_cast<int>(st.size());
             if (!st.empty()) {

@@ -43,6 +43,13 @@ class Feed {
 // some hundreds of megabytes).
 constexpr qint64 MaxFeedFileBytes = 1LL << 30;
 
+struct ListedTrip {
+    QString id;
+    int departure = -1; // its first departure in seconds of the service day; -1 unknown
+    int stops = 0;
+    QString from, to; // its first and last stop names
+};
+
 struct ListedDirection {
     int direction = -1; // -1: the trips have no direction_id
     int trips = 0;
@@ -50,6 +57,9 @@ struct ListedDirection {
     int stops = 0;                  // its stops
     int minStops = 0, maxStops = 0; // over all trips of this direction
     QString from, to;               // its first and last stop names
+    // Every trip of this direction by first departure (unknown last, file
+    // order breaking ties), so a person can pick one by its time.
+    std::vector<ListedTrip> tripList;
 };
 
 struct ListedRoute {

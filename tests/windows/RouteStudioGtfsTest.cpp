@@ -1,0 +1,308 @@
+// 「GTFS-JP 読み込み」 driven through its controls, found by name: what its
+// choices import is byte for byte what `hy3tool gtfs` writes with the same
+// options from the same feed; a feed that cannot be read is said in the dialog.
+#include "windows/RouteStudioGtfs.h"
+#include "ProgramFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+using namespace testing_support;
+namespace studio = windows::studio;
+
+namespace {
+
+const QString Feed = QStringLiteral(SAMPLE_FEED_DIR);
+
+template <class W> W* find(QDialog& d, const char* name) {
+    W* w = d.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// The tree's item for a route, its direction, or one of its trips.
+QTreeWidgetItem* itemFor(QTreeWidget* tree, const QString& route, int direction, const QString& trip) {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* r = tree->topLevelItem(i);
+        if (!r->text(0).contains(QStringLiteral("(") + route + QStringLiteral(")"))) continue;
+        if (direction < 0) return r;
+        for (int j = 0; j < r->childCount(); ++j) {
+            QTreeWidgetItem* d = r->child(j);
+            if (!d->text(0).startsWith(QStringLiteral("方向 %1").arg(direction))) continue;
+            if (trip.isEmpty()) return d;
+            for (int k = 0; k < d->childCount(); ++k)
+                if (d->child(k)->text(0) == trip) return d->child(k);
+        }
+    }
+    return nullptr;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class RouteStudioGtfs : public ProgramTest {};
+
+TEST_F(RouteStudioGtfs, TheDialogsChoicesImportWhatTheToolWrites) {
+    struct Case {
+        QString route;
+        int direction; // -1: the route's item
+        QString trip;  // empty: the direction's item
+        bool perStop;
+        int conflicts; // 0 refuse, 1 lowest, 2 highest
+        bool fullWidth;
+        bool allowMissing;
+        QStringList toolArgs;
+    } cases[] = {
+        {"25000-1", -1, "", false, 0, false, true, {"--route", "25000-1", "--allow-missing"}},
+        {"21000-0",
+         0,
+         "",
+         true,
+         1,
+         true,
+         false,
+         {"--route", "21000-0", "--direction", "0", "--tickets", "per-stop", "--conflicts", "lowest",
+          "--full-width"}},
+        {"25000-1",
+         1,
+         "25000-1-平日（月～金）-003",
+         false,
+         2,
+         false,
+         true,
+         {"--route", "25000-1", "--direction", "1", "--trip", "25000-1-平日（月～金）-003", "--conflicts",
+          "highest", "--allow-missing"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolArgs.join(' ').toStdString());
+        services->dialogs.folderAnswers = {Feed};
+        bool listed = false;
+        QStringList said;
+        services->desktop.whileModal = [&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("GTFS-JP 読み込み"));
+            find<QPushButton>(d, "cmdFeedFolder")->click();
+            auto* tree = find<QTreeWidget>(d, "treeTrips");
+            QTreeWidgetItem* item = itemFor(tree, c.route, c.direction, c.trip);
+            ASSERT_NE(item, nullptr);
+            listed = true;
+            tree->setCurrentItem(item);
+            (c.perStop ? find<QRadioButton>(d, "optTicketsPerStop")
+                       : find<QRadioButton>(d, "optTicketsShared"))
+                ->setChecked(true);
+            find<QComboBox>(d, "cboConflicts")->setCurrentIndex(c.conflicts);
+            find<QCheckBox>(d, "chkFullWidth")->setChecked(c.fullWidth);
+            find<QCheckBox>(d, "chkAllowMissing")->setChecked(c.allowMissing);
+            find<QPushButton>(d, "cmdImport")->click();
+            auto* list = find<QListWidget>(d, "lstMessages");
+            for (int i = 0; i < list->count(); ++i)
+                said << list->item(i)->text();
+        };
+        const std::optional<studio::ImportedDocument> got = studio::importGtfs(*program, nullptr);
+        ASSERT_TRUE(listed);
+        // The findings (fares left at 0 are listed) name the dialog's controls, not the tool's options.
+        if (c.allowMissing) {
+            EXPECT_FALSE(said.isEmpty());
+        }
+        EXPECT_FALSE(said.join('\n').contains(QStringLiteral("--"))) << said.join('\n').toStdString();
+        ASSERT_TRUE(got.has_value()) << said.join('\n').toStdString();
+
+        const QString out = services->dir.path() + QStringLiteral("/tool.hy3");
+        QFile::remove(out);
+        QProcess tool;
+        tool.start(QStringLiteral(HY3TOOL),
+                   QStringList{QStringLiteral("gtfs"), Feed} + c.toolArgs + QStringList{out});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+        EXPECT_EQ(model::Hy3Format::write(got->doc.fareRows()), readAll(out));
+        // The readings of translations.txt read the parts of the names they cover.
+        const QString& reading = got->doc.stops.front().reading;
+        EXPECT_TRUE(reading.startsWith(QStringLiteral("かわさきえきにしぐち")) &&
+                    reading.endsWith(QStringLiteral("ばんのりば")))
+            << reading.toStdString();
+        EXPECT_EQ(got->suggestedName,
+                  c.route == QLatin1String("25000-1") ? QStringLiteral("56") : QStringLiteral("57"));
+    }
+}
+
+TEST_F(RouteStudioGtfs, TheTripsOfADirectionAreListedByDeparture) {
+    studio::GtfsImportDialog d(*program, nullptr);
+    ASSERT_TRUE(d.openFeed(Feed));
+    QTreeWidgetItem* dir = itemFor(d.treeTrips, QStringLiteral("25000-1"), 1, QString());
+    ASSERT_NE(dir, nullptr);
+    ASSERT_EQ(dir->childCount(), 3);
+    QStringList times;
+    for (int k = 0; k < 3; ++k)
+        times << dir->child(k)->text(1);
+    QStringList sorted = times;
+    sorted.sort();
+    EXPECT_EQ(times, sorted);
+    // The import's default, the earliest trip, is the one selected at first.
+    ASSERT_NE(d.treeTrips->currentItem(), nullptr);
+    EXPECT_EQ(d.treeTrips->currentItem()->parent()->parent(), d.treeTrips->topLevelItem(0));
+    EXPECT_EQ(d.treeTrips->currentItem()->text(1), d.treeTrips->currentItem()->parent()->child(0)->text(1));
+    EXPECT_TRUE(d.cmdImport->isEnabled());
+}
+
+TEST_F(RouteStudioGtfs, AFeedThatCannotBeReadIsSaidInTheDialog) {
+    const QString empty = services->dir.path() + QStringLiteral("/empty");
+    QDir().mkpath(empty);
+    services->dialogs.folderAnswers = {empty};
+    QStringList said;
+    bool importEnabled = true;
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        auto* list = find<QListWidget>(d, "lstMessages");
+        for (int i = 0; i < list->count(); ++i)
+            said << list->item(i)->text();
+        importEnabled = find<QPushButton>(d, "cmdImport")->isEnabled();
+        find<QPushButton>(d, "cmdImport")->click(); // disabled: does nothing
+        find<QPushButton>(d, "cmdCancel")->click();
+    };
+    EXPECT_FALSE(studio::importGtfs(*program, nullptr).has_value());
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("stops.txt"))) << said.join('\n').toStdString();
+    EXPECT_FALSE(importEnabled);
+}
+
+TEST_F(RouteStudioGtfs, AnImportWithErrorsStaysInTheDialogWithTheFindings) {
+    // A stop name code page 932 cannot hold: the import refuses, the dialog says why.
+    const QString feed = services->dir.path() + QStringLiteral("/feed");
+    QDir().mkpath(feed);
+    for (const QString& f : QDir(Feed).entryList(QDir::Files))
+        QFile::copy(Feed + QStringLiteral("/") + f, feed + QStringLiteral("/") + f);
+    QByteArray stops = readAll(feed + QStringLiteral("/stops.txt"));
+    stops.replace(QStringLiteral("川崎駅西口57番のりば").toUtf8(),
+                  QStringLiteral("川崎駅西口😀57番のりば").toUtf8());
+    {
+        QFile f(feed + QStringLiteral("/stops.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(stops);
+    }
+    studio::GtfsImportDialog d(*program, nullptr);
+    ASSERT_TRUE(d.openFeed(feed));
+    d.treeTrips->setCurrentItem(itemFor(d.treeTrips, QStringLiteral("25000-1"), -1, QString()));
+    EXPECT_FALSE(d.importSelected().has_value());
+    QStringList said;
+    for (int i = 0; i < d.lstMessages->count(); ++i)
+        said << d.lstMessages->item(i)->text();
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("読み込みませんでした")))
+        << said.join('\n').toStdString();
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("stops.txt:")));
+}
+
+TEST_F(RouteStudioGtfs, TheRideOfTheTripIsWhatTheToolWrites) {
+    const QString ride = services->dir.path() + QStringLiteral("/dialog.trip");
+    services->dialogs.folderAnswers = {Feed};
+    services->dialogs.saveAnswers = {ride};
+    QString numberShown;
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        auto* tree = find<QTreeWidget>(d, "treeTrips");
+        tree->setCurrentItem(itemFor(tree, QStringLiteral("21000-0"), 0, QString()));
+        numberShown = find<QLineEdit>(d, "txtRouteNumber")->text();
+        find<QCheckBox>(d, "chkRide")->setChecked(true);
+        find<QRadioButton>(d, "optSpeed10")->setChecked(true);
+        find<QCheckBox>(d, "chkDwell")->setChecked(true);
+        find<QSpinBox>(d, "spnDwell")->setValue(20);
+        find<QPushButton>(d, "cmdImport")->click();
+    };
+    ASSERT_TRUE(studio::importGtfs(*program, nullptr).has_value());
+    EXPECT_EQ(numberShown, QStringLiteral("57"));
+    EXPECT_EQ(services->dialogs.lastTitle, QStringLiteral("時刻表どおりに走る記録の保存"));
+
+    const QString out = services->dir.path() + QStringLiteral("/57.hy3");
+    const QString toolRide = services->dir.path() + QStringLiteral("/tool.trip");
+    QProcess tool;
+    tool.start(QStringLiteral(HY3TOOL),
+               {QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"),
+                QStringLiteral("--direction"), QStringLiteral("0"), QStringLiteral("--ride"), toolRide,
+                QStringLiteral("--speed"), QStringLiteral("10"), QStringLiteral("--dwell"),
+                QStringLiteral("20"), out});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QByteArray written = readAll(ride);
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_EQ(written, readAll(toolRide));
+}
+
+TEST_F(RouteStudioGtfs, ARideNeedsARouteNumberAndASavedFile) {
+    services->dialogs.folderAnswers = {Feed};
+    QStringList said;
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        find<QCheckBox>(d, "chkRide")->setChecked(true);
+        auto* number = find<QLineEdit>(d, "txtRouteNumber");
+        auto* list = find<QListWidget>(d, "lstMessages");
+        for (const QString& n : {QStringLiteral("012"), QStringLiteral("")}) {
+            number->setText(n);
+            number->setModified(true);
+            find<QPushButton>(d, "cmdImport")->click();
+            said << list->item(list->count() - 1)->text();
+        }
+        // The save dialog cancelled: no document, nothing written.
+        number->setText(QStringLiteral("56"));
+        find<QCheckBox>(d, "chkAllowMissing")->setChecked(true);
+        find<QPushButton>(d, "cmdImport")->click();
+        said << list->item(list->count() - 1)->text();
+        find<QPushButton>(d, "cmdCancel")->click();
+    };
+    EXPECT_FALSE(studio::importGtfs(*program, nullptr).has_value());
+    ASSERT_EQ(said.size(), 3);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("「012」は使えません")));
+    EXPECT_TRUE(said[1].contains(QStringLiteral("「」は使えません")));
+    EXPECT_TRUE(said[2].contains(QStringLiteral("保存をやめた"))) << said[2].toStdString();
+    EXPECT_TRUE(QDir(services->dir.path()).entryList({QStringLiteral("*.trip")}, QDir::Files).isEmpty());
+}
+
+TEST_F(RouteStudioGtfs, ARideSpeaksTheRoutesAnnouncementsWhenTheyAreMade) {
+    const QString announce = services->dir.path() + QStringLiteral("/announce");
+    QDir().mkpath(announce);
+    program->optionValues().dataFolder.AnnounceDataFolder = announce;
+    // The route and its announcements as the tool makes them.
+    const QString out = fareDir + QStringLiteral("/57.hy3");
+    auto run = [](const QStringList& args) {
+        QProcess tool;
+        tool.start(QStringLiteral(HY3TOOL), args);
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    };
+    run({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"), out});
+    run({QStringLiteral("announce"), out, announce});
+    ASSERT_TRUE(QFileInfo::exists(announce + QStringLiteral("/57tp.csv")));
+    const QString toolRide = services->dir.path() + QStringLiteral("/tool.trip");
+    run({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"),
+         QStringLiteral("--ride"), toolRide, QStringLiteral("--announcements"),
+         announce + QStringLiteral("/57tp.csv"), services->dir.path() + QStringLiteral("/57.hy3")});
+
+    const QString ride = services->dir.path() + QStringLiteral("/dialog.trip");
+    services->dialogs.folderAnswers = {Feed};
+    services->dialogs.saveAnswers = {ride};
+    QStringList said;
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        auto* tree = find<QTreeWidget>(d, "treeTrips");
+        tree->setCurrentItem(itemFor(tree, QStringLiteral("21000-0"), -1, QString()));
+        find<QCheckBox>(d, "chkRide")->setChecked(true);
+        find<QPushButton>(d, "cmdImport")->click();
+        auto* list = find<QListWidget>(d, "lstMessages");
+        for (int i = 0; i < list->count(); ++i)
+            said << list->item(i)->text();
+    };
+    ASSERT_TRUE(studio::importGtfs(*program, nullptr).has_value());
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("（放送つき）"))) << said.join('\n').toStdString();
+    const QByteArray written = readAll(ride);
+    EXPECT_TRUE(written.contains("announce next"));
+    EXPECT_EQ(written, readAll(toolRide));
+}
