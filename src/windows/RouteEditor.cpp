@@ -643,6 +643,7 @@ void RouteEditor::closeEvent(QCloseEvent* event) {
 }
 
 void RouteEditor::rideFromCurrentStop() {
+    if (riding_) return;
     commitTyping();
     const int row = currentRow();
     if (row < 0) return;
@@ -653,7 +654,11 @@ void RouteEditor::rideFromCurrentStop() {
         if (answer != platform::mb::Yes) return;
         if (!save()) return;
     }
+    // The reset yields (its lamp test): a second press meanwhile starts no second ride.
+    if (riding_) return;
+    riding_ = true;
     studio::rideFromStop(program_, this, path_, row);
+    riding_ = false;
 }
 
 void RouteEditor::makeAnnouncements() {

@@ -153,6 +153,7 @@ class RouteEditor : public QMainWindow {
     QString path_;
     int lastPreviewRow_ = -1;
     int stopTableWidth_ = 0;
+    bool riding_ = false; // 「この停留所から乗る」 is running
     // A document imported (CSV, GTFS-JP) and not saved yet: changed, with nothing to undo.
     bool unsavedImport_ = false;
     QString suggestedName_; // for the save dialog of an imported document
