@@ -19,17 +19,6 @@ QString decodeText(const QByteArray& bytes) {
     return platform::Cp932::decode(b);
 }
 
-bool isKanaReading(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        const bool kana = (u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30FA) || u == 0x30FC ||
-                          u == 0x309B || u == 0x309C || u == 0x30FB || u == u' ' || u == 0x3000;
-        if (!kana) return false;
-    }
-    return true;
-}
-
 struct Collector {
     std::vector<QString> fields;
     std::vector<std::vector<QString>> records;
@@ -53,6 +42,17 @@ void onRecord(int, void* c) {
 }
 
 } // namespace
+
+bool isKanaReading(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        const bool kana = (u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30FA) || u == 0x30FC ||
+                          u == 0x309B || u == 0x309C || u == 0x30FB || u == u' ' || u == 0x3000;
+        if (!kana) return false;
+    }
+    return true;
+}
 
 QString hiraganaToKatakana(const QString& text) {
     QString out = text;

@@ -47,6 +47,10 @@ class ReadingsFile {
     QStringList problems_;
 };
 
+// Whether a reading is one the file keeps: hiragana, katakana, the long-vowel
+// mark, the sound marks, the middle dot and spaces, nothing else, not empty.
+bool isKanaReading(const QString& reading);
+
 // Hiragana to katakana; everything else stays as it is.
 QString hiraganaToKatakana(const QString& text);
 

@@ -1,10 +1,12 @@
 #include "model/RouteChecks.h"
 
 #include "model/ChimeiLayout.h"
+#include "model/ReadingsFile.h"
 #include "model/StopDisplay.h"
 #include "model/StopNameText.h"
 #include "platform/core/Cp932.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 
@@ -95,6 +97,32 @@ void checkName(const RouteDocument& doc, int row, const RouteCheckSettings& sett
                 .arg(settings.scrollSpeed));
 }
 
+// The readings go into the route's readings file, which keeps kana only and
+// one reading a name.
+void checkReading(const RouteDocument& doc, int row, QHash<QString, int>& firstWithReading, Findings& out) {
+    const RouteStop& stop = doc.stops[static_cast<size_t>(row)];
+    const QString reading = stop.reading.trimmed();
+    if (reading.isEmpty()) return;
+    if (!isKanaReading(reading)) {
+        out.add(RouteFinding::Warning, row, ReadingColumn,
+                QStringLiteral("よみ「%1」はひらがなかカタカナではないので、読みのファイルに入りません。")
+                    .arg(reading));
+        return;
+    }
+    const auto first = firstWithReading.constFind(stop.name);
+    if (first == firstWithReading.constEnd()) {
+        firstWithReading.insert(stop.name, row);
+        return;
+    }
+    const QString& firstReading = doc.stops[static_cast<size_t>(*first)].reading.trimmed();
+    if (hiraganaToKatakana(firstReading) != hiraganaToKatakana(reading))
+        out.add(RouteFinding::Warning, row, ReadingColumn,
+                QStringLiteral("同じ名前の%1とよみが違います（読みのファイルには%2行目の「%3」が入ります）。")
+                    .arg(stopLabel(doc, *first))
+                    .arg(*first + 1)
+                    .arg(firstReading));
+}
+
 } // namespace
 
 std::vector<RouteFinding> checkRouteDocument(const RouteDocument& doc, const RouteCheckSettings& settings) {
@@ -114,9 +142,11 @@ std::vector<RouteFinding> checkRouteDocument(const RouteDocument& doc, const Rou
     std::array<int, RouteDocument::FareColumns + 1> highest;
     highest.fill(-1);
     int lastTicket = 0, lastTicketRow = -1;
+    QHash<QString, int> firstWithReading; // name → the row whose reading the readings file gets
     for (int r = 0; r < rows; ++r) {
         const RouteStop& stop = doc.stops[static_cast<size_t>(r)];
         checkName(doc, r, settings, out);
+        checkReading(doc, r, firstWithReading, out);
 
         const int ticket = stop.ticket;
         if (ticket < 0 || ticket > MaxTicket) {

@@ -1,5 +1,7 @@
 #include "model/RouteDocument.h"
 
+#include "model/ReadingsFile.h"
+
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -29,9 +31,11 @@ std::vector<std::pair<QString, QString>> RouteDocument::readings() const {
     std::vector<std::pair<QString, QString>> out;
     QHash<QString, bool> seen;
     for (const RouteStop& stop : stops) {
-        if (stop.reading.isEmpty() || seen.contains(stop.name)) continue;
+        // What the readings file keeps: kana only (the checks name the others).
+        const QString reading = stop.reading.trimmed();
+        if (!isKanaReading(reading) || seen.contains(stop.name)) continue;
         seen.insert(stop.name, true);
-        out.emplace_back(stop.name, stop.reading);
+        out.emplace_back(stop.name, reading);
     }
     return out;
 }
@@ -210,24 +214,29 @@ class CellsEdit final : public RouteEdit {
     std::vector<int16_t> before_, after_;
 };
 
-// Stops put in before row 'at' (empty ones, or a copy for a duplicate).
+// Stops put in before row 'at': 'count' empty ones, or the copy a duplicate makes.
 class InsertEdit final : public RouteEdit {
   public:
-    InsertEdit(QString text, int at, std::vector<RouteStop> stops)
-        : text_(std::move(text)), at_(at), stops_(std::move(stops)) {}
+    InsertEdit(QString text, int at, int count) : text_(std::move(text)), at_(at), count_(count) {}
+    InsertEdit(QString text, int at, RouteStop copy)
+        : text_(std::move(text)), at_(at), count_(1), copy_(std::make_unique<RouteStop>(std::move(copy))) {}
     void apply(RouteDocument& doc) override {
-        doc.stops.insert(doc.stops.begin() + at_, stops_.begin(), stops_.end());
+        const auto at = doc.stops.begin() + at_;
+        if (copy_)
+            doc.stops.insert(at, *copy_);
+        else
+            doc.stops.insert(at, static_cast<size_t>(count_), RouteStop{});
     }
     void revert(RouteDocument& doc) override {
-        auto first = doc.stops.begin() + at_;
-        doc.stops.erase(first, first + static_cast<std::ptrdiff_t>(stops_.size()));
+        const auto first = doc.stops.begin() + at_;
+        doc.stops.erase(first, first + count_);
     }
     QString text() const override { return text_; }
 
   private:
     QString text_;
-    int at_;
-    std::vector<RouteStop> stops_;
+    int at_, count_;
+    std::unique_ptr<RouteStop> copy_;
 };
 
 // The removed stops with the rows they held, ascending.
@@ -288,30 +297,74 @@ class CopyRowEdit final : public RouteEdit {
     Columns after_;
 };
 
-// A run of rows replaced by another run (a paste, which may append rows):
-// the rows it touches before and after.
-class RowsEdit final : public RouteEdit {
+// A block of the table from the name column to a data column (a paste, a
+// cut): only the block's cells before and after, and how many empty stops it
+// appends at the end of the route first.
+class BlockEdit final : public RouteEdit {
   public:
-    RowsEdit(QString text, int first, std::vector<RouteStop> before, std::vector<RouteStop> after)
-        : text_(std::move(text)), first_(first), before_(std::move(before)), after_(std::move(after)) {}
-    void apply(RouteDocument& doc) override { replace(doc, before_.size(), after_); }
-    void revert(RouteDocument& doc) override { replace(doc, after_.size(), before_); }
+    // Positions left to right, as columnAtPosition counts them.
+    struct Span {
+        int first = 0, last = 0;
+        bool has(int column) const {
+            const int p = positionOfColumn(column);
+            return p >= first && p <= last;
+        }
+        int firstData() const { return std::max(first, positionOfColumn(1)) - positionOfColumn(1) + 1; }
+        int lastData() const { return last - positionOfColumn(1) + 1; } // < firstData(): none
+    };
+    // One state of the block, row by row; a column the block leaves out holds nothing.
+    struct Cells {
+        int rows = 0;
+        std::vector<QString> names, readings;
+        std::vector<int16_t> tickets, data;
+    };
+
+    static Cells read(const RouteStop* rows, int count, const Span& span) {
+        Cells cells;
+        cells.rows = count;
+        const int d0 = span.firstData(), d1 = span.lastData();
+        for (int r = 0; r < count; ++r) {
+            const RouteStop& stop = rows[r];
+            if (span.has(NameColumn)) cells.names.push_back(stop.name);
+            if (span.has(ReadingColumn)) cells.readings.push_back(stop.reading);
+            if (span.has(TicketColumn)) cells.tickets.push_back(stop.ticket);
+            for (int c = d0; c <= d1; ++c)
+                cells.data.push_back(stop.data[static_cast<size_t>(c - 1)]);
+        }
+        return cells;
+    }
+
+    BlockEdit(QString text, int first, int appended, const Span& span, Cells before, Cells after)
+        : text_(std::move(text)), first_(first), appended_(appended), span_(span), before_(std::move(before)),
+          after_(std::move(after)) {}
+    void apply(RouteDocument& doc) override {
+        doc.stops.resize(doc.stops.size() + static_cast<size_t>(appended_));
+        write(doc, after_);
+    }
+    void revert(RouteDocument& doc) override {
+        doc.stops.resize(doc.stops.size() - static_cast<size_t>(appended_));
+        write(doc, before_);
+    }
     QString text() const override { return text_; }
 
   private:
-    void replace(RouteDocument& doc, size_t oldCount, const std::vector<RouteStop>& rows) const {
-        const size_t common = std::min(oldCount, rows.size());
-        for (size_t i = 0; i < common; ++i)
-            doc.stops[first_ + i] = rows[i];
-        auto tail = doc.stops.begin() + static_cast<std::ptrdiff_t>(first_ + common);
-        if (oldCount > common)
-            doc.stops.erase(tail, tail + static_cast<std::ptrdiff_t>(oldCount - common));
-        else
-            doc.stops.insert(tail, rows.begin() + static_cast<std::ptrdiff_t>(common), rows.end());
+    void write(RouteDocument& doc, const Cells& cells) const {
+        const int d0 = span_.firstData(), width = std::max(span_.lastData() - d0 + 1, 0);
+        for (int r = 0; r < cells.rows; ++r) {
+            RouteStop& stop = doc.stops[static_cast<size_t>(first_ + r)];
+            const auto i = static_cast<size_t>(r);
+            if (span_.has(NameColumn)) stop.name = cells.names[i];
+            if (span_.has(ReadingColumn)) stop.reading = cells.readings[i];
+            if (span_.has(TicketColumn)) stop.ticket = cells.tickets[i];
+            for (int c = 0; c < width; ++c)
+                stop.data[static_cast<size_t>(d0 - 1 + c)] =
+                    cells.data[i * static_cast<size_t>(width) + static_cast<size_t>(c)];
+        }
     }
     QString text_;
-    size_t first_;
-    std::vector<RouteStop> before_, after_;
+    int first_, appended_;
+    Span span_;
+    Cells before_, after_;
 };
 
 class GroupEdit final : public RouteEdit {
@@ -461,6 +514,13 @@ std::vector<QStringList> clipboardRows(const QString& text) {
     return rows;
 }
 
+// A cell's text for a message: a long one is cut, so a pasted page of text
+// does not become a page-long message.
+QString shortened(const QString& text) {
+    constexpr qsizetype Most = 20;
+    return text.size() <= Most ? text : text.left(Most) + QStringLiteral("…");
+}
+
 // A cell's text as the clipboard carries it: quoted as a spreadsheet quotes
 // it when a tab, a line break or a leading quote would change how it reads back.
 QString clipboardCell(const QString& text) {
@@ -538,8 +598,7 @@ RouteEditPtr insertStops(const RouteDocument& doc, int at, int count, QString* w
         say(why, tooManyStops(doc.rowCount() + count));
         return nullptr;
     }
-    return std::make_unique<InsertEdit>(QStringLiteral("停留所の追加"), at,
-                                        std::vector<RouteStop>(static_cast<size_t>(count)));
+    return std::make_unique<InsertEdit>(QStringLiteral("停留所の追加"), at, count);
 }
 
 RouteEditPtr removeStops(const RouteDocument& doc, std::vector<int> rows, QString* why) {
@@ -578,7 +637,7 @@ RouteEditPtr duplicateStop(const RouteDocument& doc, int row, QString* why) {
         return nullptr;
     }
     return std::make_unique<InsertEdit>(QStringLiteral("停留所の複製"), row + 1,
-                                        std::vector<RouteStop>{doc.stops[static_cast<size_t>(row)]});
+                                        doc.stops[static_cast<size_t>(row)]);
 }
 
 RouteEditPtr fillFlat(const RouteDocument& doc, const CellRange& range, int fare, QString* why) {
@@ -669,8 +728,10 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
     std::vector<RouteStop> before(doc.stops.begin() + row, doc.stops.begin() + row + touched);
     std::vector<RouteStop> after = before;
     after.resize(static_cast<size_t>(rows));
+    int widest = 1;
     for (int i = 0; i < rows; ++i) {
         const QStringList& cells = lines[static_cast<size_t>(i)];
+        widest = std::max(widest, static_cast<int>(cells.size()));
         if (startPosition + cells.size() - 1 > lastPosition) {
             say(why, QStringLiteral("貼り付けられません: %1行目が%2列目を超えます。")
                          .arg(row + i + 1)
@@ -691,7 +752,7 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
             const std::optional<long long> v = parseNumber(cells[k]);
             if (!v) {
                 say(why, QStringLiteral("貼り付けられません: %1の「%2」は数値ではありません。")
-                             .arg(cellLabel(row + i, c), cells[k]));
+                             .arg(cellLabel(row + i, c), shortened(cells[k])));
                 return nullptr;
             }
             if (!fitsInt16(*v)) {
@@ -702,7 +763,10 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
                 static_cast<int16_t>(*v);
         }
     }
-    return std::make_unique<RowsEdit>(QStringLiteral("貼り付け"), row, std::move(before), std::move(after));
+    BlockEdit::Span span{startPosition, startPosition + widest - 1};
+    return std::make_unique<BlockEdit>(QStringLiteral("貼り付け"), row, rows - touched, span,
+                                       BlockEdit::read(before.data(), touched, span),
+                                       BlockEdit::read(after.data(), rows, span));
 }
 
 RouteEditPtr clearCells(const RouteDocument& doc, int row, int rows, int column, int columns,

@@ -35,6 +35,8 @@ class RouteDocument {
     // The fare file's rows (readings are not part of it).
     std::vector<FareRow> fareRows() const;
     // (表記, よみ) for every stop with a reading, first occurrence of a name only.
+    // Only readings the readings file keeps (kana, isKanaReading) count; they
+    // are given trimmed, as typed (hiragana stays hiragana).
     std::vector<std::pair<QString, QString>> readings() const;
     // A document from a fare file's rows and a readings list (表記 → よみ).
     static RouteDocument fromRows(const std::vector<FareRow>& rows,
@@ -72,6 +74,9 @@ QString cellLabel(int row, int column);
 // times; revert() after apply() gives back the document exactly as it was.
 // An edit that does not fit the document (a row outside it, a value outside
 // 16 bits) is refused by its factory (nullptr) with a message in 'why'.
+// An edit applies to the document as its factory saw it (or as the edits
+// before it on the undo stack leave it): every change of the document goes
+// through edits, or the undo history is cleared.
 class RouteEdit {
   public:
     virtual ~RouteEdit() = default;
@@ -114,10 +119,12 @@ RouteEditPtr copyRow(const RouteDocument& doc, int from, std::vector<int> to, QS
 // column, so a paste may span names, tickets and fares; the cells of a line go
 // to the columns right of 'column' in the table's order (name, reading, ticket,
 // 1..150); a cell that begins with a double quote is read as a spreadsheet
-// quotes it (and may hold tabs and line breaks). Stops are appended when the text runs past the last row (row
-// may be rowCount() to append; up to 301 stops). An empty number cell is 0; a line shorter than others leaves
-// the cells past its end as they were. A cell that is not a number where a number goes (or does not fit 16
-// bits), a line past column 150 or more than 301 stops refuses the whole paste, naming the cell.
+// quotes it (and may hold tabs and line breaks). Stops are appended when the
+// text runs past the last row (row may be rowCount() to append; up to 301
+// stops). An empty number cell is 0; a line shorter than others leaves the
+// cells past its end as they were. A cell that is not a number where a number
+// goes (or does not fit 16 bits), a line past column 150 or more than 301
+// stops refuses the whole paste, naming the cell.
 RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QString& text,
                        QString* why = nullptr);
 // Cut or delete of a block: names and readings emptied, ticket numbers and
@@ -125,7 +132,9 @@ RouteEditPtr pasteText(const RouteDocument& doc, int row, int column, const QStr
 // columns left to right from 'column'). The block must lie inside the route.
 RouteEditPtr clearCells(const RouteDocument& doc, int row, int rows, int column, int columns,
                         const QString& text = QStringLiteral("切り取り"), QString* why = nullptr);
-// Several edits as one undo step, applied in order and reverted in reverse.
+// Several edits as one undo step, applied in order and reverted in reverse;
+// each part is made against the document as the parts before it leave it.
+// Null parts are left out.
 RouteEditPtr group(const QString& text, std::vector<RouteEditPtr> parts);
 } // namespace edits
 

@@ -2,7 +2,9 @@
 // Every control carries the name its window's design gives it as its object
 // name ("Command2" alone, element 1 of the array "Command2" as "Command2_1"),
 // so tests, tools and assistive technology find it by name, and its caption
-// or, where it has none, its purpose as its accessible name.
+// or, where it has none, its purpose as its accessible name. The console's
+// and the options dialog's controls are named by their tables' rows
+// (ControlTable.h); the panel's here.
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -11,8 +13,6 @@
 namespace windows {
 
 class Form1;
-class frmCtl;
-class frmOption;
 
 // "Command2" and 1 give "Command2_1"; an index below 0 gives the name alone.
 QString controlName(const QString& name, int index = -1);
@@ -34,8 +34,6 @@ void nameControls(const std::array<T*, N>& controls, const QString& name,
                         purpose ? purpose(static_cast<int>(i)) : QString());
 }
 
-void nameConsoleControls(frmCtl& console);
-void nameOptionControls(frmOption& dialog);
 void namePanelControls(Form1& panel);
 
 } // namespace windows

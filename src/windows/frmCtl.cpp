@@ -7,6 +7,7 @@
 #include "sound/mdlSndAPI.h"
 #include "windows/ConsoleActions.h"
 #include "windows/ControlNames.h"
+#include "windows/ControlTable.h"
 #include "windows/Form1.h"
 #include "windows/Keys.h"
 #include "windows/PanelMenu.h"
@@ -24,20 +25,6 @@
 
 namespace windows {
 
-using platform::place;
-
-namespace {
-
-Label* whiteLabel(const QString& text, QWidget* parent) {
-    auto* l = new Label(text, parent);
-    l->setTransparent(true);
-    platform::setForeColor(l, 0xFFFFFF);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
-} // namespace
-
 frmCtl::frmCtl(Program& program) : QWidget(nullptr), program_(program) {
     setWindowTitle(QStringLiteral("集中操作盤"));
     // A fixed dialog frame with only the close box, kept out of the task bar.
@@ -46,202 +33,145 @@ frmCtl::frmCtl(Program& program) : QWidget(nullptr), program_(program) {
     // One typeface for the console's texts, Latin ones too (OFF, ON1, >>), whatever the desktop's language.
     setFont(platform::makeFont(platform::face::PGothic, 9));
     setFixedSize(ClosedWidth, ClientHeight);
-    buildEntryFrames();
-    buildRightSide();
+    buildControls();
     connectHandlers();
     installOperatorKeys(*this, *program_.form1());
     installConsoleMenu(*this, program_);
-    nameConsoleControls(*this);
+    nameControl(this, QStringLiteral("frmCtl"), QStringLiteral("集中操作盤"));
 }
 
-void frmCtl::buildEntryFrames() {
-    for (int f = 0; f < 2; ++f) {
-        Frame1[f] = new Frame(QString(), this);
-        place(Frame1[f], 2, -4, 133, 175);
-        platform::setBackColor(Frame1[f], 0x000000);
-        Frame1[f]->setFrameShape(QFrame::Box);
-        QPalette p = Frame1[f]->palette();
-        p.setColor(QPalette::WindowText, QColor(96, 96, 96));
-        Frame1[f]->setPalette(p);
-    }
-    // Nothing else on the console says that the two frames are two ways of
-    // entering the same numbers.
-    Frame1[0]->setToolTip(QStringLiteral("数字の上をクリックして系統と区間を選び、リセットを押します。\n"
-                                         "枠の空いた所をダブルクリックするとテンキー入力に切り替わります"));
-    Frame1[1]->setToolTip(QStringLiteral("「系統」、数字、「区間」、数字の順に押して、リセットを押します。\n"
-                                         "枠の空いた所をダブルクリックすると数字リスト入力に切り替わります"));
+void frmCtl::buildControls() {
+    using K = ControlKind;
+    const char* const PGothic = "ＭＳ Ｐゴシック";
+    const char* const Gothic = "ＭＳ ゴシック";
+    const uint32_t White = 0x00FFFFFF, Black = 0x00000000, Yellow = 0x0000FFFF, Orange = 0x000080FF;
+    const uint32_t KeyFace = 0x00E0E0E0, Edge = 0x00606060;
+    // One control a row, as the console's design lists them.
+    // clang-format off
+    const ControlRow rows[] = {
+        // The two entry frames, at one place. Nothing else on the console says
+        // that they are two ways of entering the same numbers.
+        row("Frame1_0", K::BoxFrame, "", {2, -4, 133, 175}).back(Black).edge(Edge).into(Frame1[0])
+            .says("系統設定（数字リスト）")
+            .tip("数字の上をクリックして系統と区間を選び、リセットを押します。\n"
+                 "枠の空いた所をダブルクリックするとテンキー入力に切り替わります"),
+        row("Frame1_1", K::BoxFrame, "", {2, -4, 133, 175}).back(Black).edge(Edge).into(Frame1[1])
+            .says("系統設定（テンキー）")
+            .tip("「系統」、数字、「区間」、数字の順に押して、リセットを押します。\n"
+                 "枠の空いた所をダブルクリックすると数字リスト入力に切り替わります"),
 
-    // The list frame.
-    QWidget* lf = Frame1[0];
-    Label5 = whiteLabel(QStringLiteral("系統設定"), lf);
-    Label5->setFont(platform::makeFont(platform::face::PGothic, 14.25));
-    place(Label5, 15, 17, 102, 25);
-    Label6 = whiteLabel(QStringLiteral("系　統"), lf);
-    place(Label6, 16, 47, 47, 16);
-    Label7 = whiteLabel(QStringLiteral("区間"), lf);
-    place(Label7, 95, 47, 24, 16);
-    for (int i = 0; i < 5; ++i) {
-        List2[i] = new DigitList(lf);
-        place(List2[i], 6 + 13 * i, 61, 31, 21);
-        List2[i]->raise(); // each lies above the previous one
-    }
-    Picture1 = new PictureBox(lf);
-    Picture1->setBackColor(0x000000);
-    place(Picture1, 71, 55, 11, 31);
-    Picture1->raise();
-    for (int i = 0; i < 3; ++i) {
-        List3[i] = new DigitList(lf);
-        place(List3[i], 82 + 16 * i, 61, 15, 21);
-        List3[i]->raise();
-    }
-    Command1[0] = new CommandButton(QStringLiteral("リセット"), lf);
-    place(Command1[0], 7, 97, 123, 21);
+        // The list frame. The route lists overlap, each over the previous one,
+        // and the cover lies over the last one's right part.
+        row("Label5", K::Label, "系統設定", {15, 17, 102, 25}).in("Frame1_0").into(Label5)
+            .with(Transparent).fore(White).aligned(Align::Centre).typeface(PGothic, 14.25),
+        row("Label6", K::Label, "系　統", {16, 47, 47, 16}).in("Frame1_0").into(Label6)
+            .with(Transparent).fore(White).aligned(Align::Centre),
+        row("Label7", K::Label, "区間", {95, 47, 24, 16}).in("Frame1_0").into(Label7)
+            .with(Transparent).fore(White).aligned(Align::Centre),
+        row("List2_0", K::DigitList, "", {6, 61, 31, 21}).in("Frame1_0").into(List2[0]).says("系統番号の1桁目"),
+        row("List2_1", K::DigitList, "", {19, 61, 31, 21}).in("Frame1_0").into(List2[1]).says("系統番号の2桁目"),
+        row("List2_2", K::DigitList, "", {32, 61, 31, 21}).in("Frame1_0").into(List2[2]).says("系統番号の3桁目"),
+        row("List2_3", K::DigitList, "", {45, 61, 31, 21}).in("Frame1_0").into(List2[3]).says("系統番号の4桁目"),
+        row("List2_4", K::DigitList, "", {58, 61, 31, 21}).in("Frame1_0").into(List2[4]).says("系統番号の5桁目"),
+        row("Picture1", K::PictureBox, "", {71, 55, 11, 31}).in("Frame1_0").into(Picture1)
+            .back(Black).says("系統と区間の区切り"),
+        row("List3_0", K::DigitList, "", {82, 61, 15, 21}).in("Frame1_0").into(List3[0]).says("区間の1桁目"),
+        row("List3_1", K::DigitList, "", {98, 61, 15, 21}).in("Frame1_0").into(List3[1]).says("区間の2桁目"),
+        row("List3_2", K::DigitList, "", {114, 61, 15, 21}).in("Frame1_0").into(List3[2]).says("区間の3桁目"),
+        row("Command1_0", K::Button, "リセット", {7, 97, 123, 21}).in("Frame1_0").into(Command1[0]),
 
-    // The keypad frame.
-    QWidget* kf = Frame1[1];
-    Label9 = new Label(QString(), kf);
-    Label9->setTransparent(true);
-    Label9->setBorder(true);
-    QPalette lp = Label9->palette();
-    lp.setColor(QPalette::WindowText, QColor(192, 192, 192));
-    Label9->setPalette(lp);
-    place(Label9, 17, 11, 103, 22);
-    const QFont readout = platform::makeFont(platform::face::Gothic, 14.25);
-    for (int i = 0; i < 3; ++i) {
-        Label2[i] = new Label(i == 1 ? QStringLiteral("-") : QString(), kf);
-        Label2[i]->setFont(readout);
-        Label2[i]->setTransparent(i != 1);
-        if (i == 1) platform::setBackColor(Label2[i], 0x000000);
-        platform::setForeColor(Label2[i], 0x000080FF);
-        Label2[i]->setAlignment(i == 1 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-    }
-    place(Label2[0], 15, 12, 54, 21);
-    place(Label2[1], 75, 12, 10, 10);
-    place(Label2[2], 86, 12, 31, 18);
-    const QFont digitFont = platform::makeFont(platform::face::PGothic, 15.75, true);
-    const QFont wordFont = platform::makeFont(platform::face::PGothic, 8.25);
-    struct Key {
-        int index, x, y, h;
+        // The keypad frame.
+        row("Label9", K::Label, "", {17, 11, 103, 22}).in("Frame1_1").into(Label9)
+            .with(Transparent | Border).edge(0x00C0C0C0).says("テンキーの入力先"),
+        row("Label2_0", K::Label, "", {15, 12, 54, 21}).in("Frame1_1").into(Label2[0])
+            .with(Transparent).fore(Orange).aligned(Align::Right).typeface(Gothic, 14.25).says("入力した系統"),
+        row("Label2_1", K::Label, "-", {75, 12, 10, 10}).in("Frame1_1").into(Label2[1])
+            .back(Black).fore(Orange).aligned(Align::Centre).typeface(Gothic, 14.25).says("-"),
+        row("Label2_2", K::Label, "", {86, 12, 31, 18}).in("Frame1_1").into(Label2[2])
+            .with(Transparent).fore(Orange).aligned(Align::Right).typeface(Gothic, 14.25).says("入力した区間"),
+        row("CommandButton1_7", K::Button, "7", {22, 38, 30, 26}).in("Frame1_1").into(CommandButton1[7])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_8", K::Button, "8", {54, 38, 30, 26}).in("Frame1_1").into(CommandButton1[8])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_9", K::Button, "9", {86, 38, 30, 26}).in("Frame1_1").into(CommandButton1[9])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_4", K::Button, "4", {22, 65, 30, 26}).in("Frame1_1").into(CommandButton1[4])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_5", K::Button, "5", {54, 65, 30, 26}).in("Frame1_1").into(CommandButton1[5])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_6", K::Button, "6", {86, 65, 30, 26}).in("Frame1_1").into(CommandButton1[6])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_1", K::Button, "1", {22, 93, 30, 26}).in("Frame1_1").into(CommandButton1[1])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_2", K::Button, "2", {54, 93, 30, 26}).in("Frame1_1").into(CommandButton1[2])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_3", K::Button, "3", {86, 93, 30, 26}).in("Frame1_1").into(CommandButton1[3])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_0", K::Button, "0", {22, 121, 30, 27}).in("Frame1_1").into(CommandButton1[0])
+            .face(KeyFace).fore(Black).typeface(PGothic, 15.75, true),
+        row("CommandButton1_10", K::Button, "系統", {54, 121, 30, 26}).in("Frame1_1").into(CommandButton1[10])
+            .face(Yellow).fore(Black).typeface(PGothic, 8.25),
+        row("CommandButton1_11", K::Button, "区間", {86, 121, 30, 26}).in("Frame1_1").into(CommandButton1[11])
+            .face(Yellow).fore(Black).typeface(PGothic, 8.25),
+        row("Command1_1", K::Button, "リセット", {22, 150, 92, 21}).in("Frame1_1").into(Command1[1]),
+
+        // The rest of the console. The stepping buttons break their captions to fit.
+        row("Check1", K::ToggleCheck, "表示消去", {142, 5, 85, 25}).into(Check1).with(Disabled),
+        row("Command2_0", K::Button, "データ\n戻し", {138, 33, 43, 50}).into(Command2[0])
+            .face(Yellow).fore(Black).with(Disabled),
+        row("Command2_1", K::Button, "データ\n送り", {182, 33, 46, 50}).into(Command2[1])
+            .face(Yellow).fore(Black).with(Disabled),
+        row("grpM_Tape", K::Frame, "音合使用不可", {139, 84, 86, 85}).into(grpM_Tape)
+            .back(0x00969696).fore(Yellow).with(Disabled),
+        row("cmdTapeBack", K::Button, "戻し", {5, 15, 39, 46}).in("grpM_Tape").into(cmdTapeBack)
+            .face(0x0000C000).with(Disabled),
+        row("cmdTapeNext", K::Button, "送り", {44, 15, 38, 46}).in("grpM_Tape").into(cmdTapeNext)
+            .face(0x0000C000).with(Disabled),
+        row("cmdTapeStop", K::Button, "■", {5, 62, 39, 20}).in("grpM_Tape").into(cmdTapeStop).with(Disabled),
+        row("cmdTapeSet", K::Button, "調整", {44, 62, 38, 20}).in("grpM_Tape").into(cmdTapeSet).with(Disabled),
+        row("Frame2", K::Frame, "バックライト", {231, 4, 113, 48}).into(Frame2).back(Black).fore(White),
+        // Selected at load without applying anything yet: the start-up applies it.
+        row("Option4_0", K::ToggleOption, "OFF", {5, 22, 34, 22}).in("Frame2").into(Option4[0])
+            .fore(Black).with(Selected),
+        row("Option4_1", K::ToggleOption, "ON1", {41, 22, 34, 22}).in("Frame2").into(Option4[1])
+            .fore(0x000000FF),
+        row("Option4_2", K::ToggleOption, "ON2", {76, 22, 34, 22}).in("Frame2").into(Option4[2])
+            .fore(0x00FF0000),
+        row("Frame6", K::Frame, "", {230, 52, 115, 94}).into(Frame6).back(Black),
+        row("Label3_0", K::Label, "ｽｸﾛｰﾙ速度", {4, 10, 65, 14}).in("Frame6").into(Label3[0])
+            .with(Transparent).fore(White).aligned(Align::Centre),
+        row("HScroll1_0", K::HScrollBar, "", {8, 27, 96, 12}).in("Frame6").into(HScroll1[0])
+            .range(2000, 1, 1).says("スクロール速度"),
+        row("Label1_0", K::Label, "1", {70, 9, 38, 16}).in("Frame6").into(Label1[0])
+            .back(Black).fore(0x0080C0FF).with(Border).aligned(Align::Right).says("スクロール速度の値"),
+        row("Label3_1", K::Label, "ｽｸﾛｰﾙ間隔", {4, 43, 64, 14}).in("Frame6").into(Label3[1])
+            .with(Transparent).fore(White).aligned(Align::Centre),
+        row("HScroll1_1", K::HScrollBar, "", {9, 60, 94, 12}).in("Frame6").into(HScroll1[1])
+            .range(3000, 0, 0).says("スクロール間隔"),
+        row("Label1_1", K::Label, "0", {70, 41, 38, 16}).in("Frame6").into(Label1[1])
+            .back(Black).fore(0x0080C0FF).with(Border).aligned(Align::Right).says("スクロール間隔の値"),
+        row("Check2", K::CheckBox, "深夜料金", {7, 75, 101, 18}).in("Frame6").into(Check2)
+            .face(0x00800000).fore(0x00C0FFFF),
+        row("Command4", K::Button, "設定...", {230, 150, 56, 20}).into(Command4),
+        row("Command8", K::Button, "ﾊﾞｰｼﾞｮﾝ", {286, 150, 58, 20}).into(Command8),
+        row("Check4", K::ToggleCheck, ">>", {329, 3, 22, 20}).into(Check4).tip("整理券プレビューを開きます"),
+        row("Label4", K::Label, "整理券プレビュー", {358, 9, 90, 15}).into(Label4).with(Transparent).fore(White),
+        row("picSeirikenPrev", K::PictureBox, "", {361, 26, 220, 93}).into(picSeirikenPrev)
+            .back(White).says("整理券プレビュー"),
+        row("Combo1", K::DropDown, "", {362, 144, 200, 20}).into(Combo1).says("社名"),
     };
-    const Key keys[] = {{7, 22, 38, 26}, {8, 54, 38, 26},  {9, 86, 38, 26},   {4, 22, 65, 26},
-                        {5, 54, 65, 26}, {6, 86, 65, 26},  {1, 22, 93, 26},   {2, 54, 93, 26},
-                        {3, 86, 93, 26}, {0, 22, 121, 27}, {10, 54, 121, 26}, {11, 86, 121, 26}};
-    for (const Key& k : keys) {
-        QString caption = k.index <= 9    ? QString::number(k.index)
-                          : k.index == 10 ? QStringLiteral("系統")
-                                          : QStringLiteral("区間");
-        auto* b = new CommandButton(caption, kf);
-        b->setFaceColor(k.index <= 9 ? 0x00E0E0E0 : 0x0000FFFF);
-        b->setFont(k.index <= 9 ? digitFont : wordFont);
-        platform::setForeColor(b, 0x000000);
-        place(b, k.x, k.y, 30, k.h);
-        CommandButton1[static_cast<size_t>(k.index)] = b;
-    }
-    Command1[1] = new CommandButton(QStringLiteral("リセット"), kf);
-    place(Command1[1], 22, 150, 92, 21);
+    // clang-format on
+    windows::buildControls(this, rows);
 
-    // The list frame starts in front.
+    // Which frame is in front is the console's state, not the frames' look:
+    // the list frame starts in front.
     Frame1[1]->stackUnder(Frame1[0]);
     Frame1[1]->hide();
     front_ = 0;
-}
-
-void frmCtl::buildRightSide() {
-    Check1 = new CheckBox(QStringLiteral("表示消去"), CheckBox::Look::ToggleButton, this);
-    place(Check1, 142, 5, 85, 25);
-    Check1->setEnabled(false);
-
-    const char* stepCaptions[] = {"データ\n戻し", "データ\n送り"};
-    const int stepX[] = {138, 182}, stepW[] = {43, 46};
-    for (int i = 0; i < 2; ++i) {
-        Command2[i] = new CommandButton(QString::fromUtf8(stepCaptions[i]), this);
-        Command2[i]->setFaceColor(0x0000FFFF);
-        platform::setForeColor(Command2[i], 0x000000);
-        place(Command2[i], stepX[i], 33, stepW[i], 50);
-        Command2[i]->setEnabled(false);
-    }
-
-    grpM_Tape = new Frame(QStringLiteral("音合使用不可"), this);
-    platform::setBackColor(grpM_Tape, 0x00969696);
-    grpM_Tape->setCaptionColor(0x0000FFFF);
-    place(grpM_Tape, 139, 84, 86, 85);
-    cmdTapeBack = new CommandButton(QStringLiteral("戻し"), grpM_Tape);
-    cmdTapeNext = new CommandButton(QStringLiteral("送り"), grpM_Tape);
-    cmdTapeStop = new CommandButton(QStringLiteral("■"), grpM_Tape);
-    cmdTapeSet = new CommandButton(QStringLiteral("調整"), grpM_Tape);
-    cmdTapeBack->setFaceColor(0x0000C000);
-    cmdTapeNext->setFaceColor(0x0000C000);
-    place(cmdTapeBack, 5, 15, 39, 46);
-    place(cmdTapeNext, 44, 15, 38, 46);
-    place(cmdTapeStop, 5, 62, 39, 20);
-    place(cmdTapeSet, 44, 62, 38, 20);
-    for (QWidget* w : {static_cast<QWidget*>(cmdTapeBack), static_cast<QWidget*>(cmdTapeNext),
-                       static_cast<QWidget*>(cmdTapeStop), static_cast<QWidget*>(cmdTapeSet)})
-        w->setEnabled(false);
-    grpM_Tape->setEnabled(false);
-
-    Frame2 = new Frame(QStringLiteral("バックライト"), this);
-    platform::setBackColor(Frame2, 0x000000);
-    Frame2->setCaptionColor(0xFFFFFF);
-    place(Frame2, 231, 4, 113, 48);
-    const char* lights[] = {"OFF", "ON1", "ON2"};
-    const uint32_t lightText[] = {0x000000, 0x000000FF, 0x00FF0000};
-    const int lightX[] = {5, 41, 76};
-    for (int i = 0; i < 3; ++i) {
-        Option4[i] =
-            new OptionButton(QString::fromLatin1(lights[i]), OptionButton::Look::ToggleButton, Frame2);
-        platform::setForeColor(Option4[i]->button(), lightText[i]);
-        place(Option4[i], lightX[i], 22, 34, 22);
-    }
-    // Selected at load without applying anything yet: the start-up applies it.
-    Option4[0]->blockSignals(true);
-    Option4[0]->setValue(true);
-    Option4[0]->blockSignals(false);
-
-    Frame6 = new Frame(QString(), this);
-    platform::setBackColor(Frame6, 0x000000);
-    place(Frame6, 230, 52, 115, 94);
-    const char* scrollCaptions[] = {"ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔"};
-    const int captionY[] = {10, 43}, captionW[] = {65, 64};
-    for (int i = 0; i < 2; ++i) {
-        Label3[i] = whiteLabel(QString::fromUtf8(scrollCaptions[i]), Frame6);
-        place(Label3[i], 4, captionY[i], captionW[i], 14);
-    }
-    HScroll1[0] = new HScrollBar(2000, 1, 1, Frame6);
-    place(HScroll1[0], 8, 27, 96, 12);
-    HScroll1[1] = new HScrollBar(3000, 0, 0, Frame6);
-    place(HScroll1[1], 9, 60, 94, 12);
-    const int readY[] = {9, 41};
-    for (int i = 0; i < 2; ++i) {
-        Label1[i] = new Label(i == 0 ? QStringLiteral("1") : QStringLiteral("0"), Frame6);
-        platform::setBackColor(Label1[i], 0x000000);
-        platform::setForeColor(Label1[i], 0x0080C0FF);
-        Label1[i]->setBorder(true);
-        Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        place(Label1[i], 70, readY[i], 38, 16);
-    }
-    Check2 = new CheckBox(QStringLiteral("深夜料金"), CheckBox::Look::Box, Frame6);
-    Check2->setFaceColor(0x00800000);
-    platform::setForeColor(Check2->button(), 0x00C0FFFF);
-    place(Check2, 7, 75, 101, 18);
-
-    Command4 = new CommandButton(QStringLiteral("設定..."), this);
-    place(Command4, 230, 150, 56, 20);
-    Command8 = new CommandButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
-    place(Command8, 286, 150, 58, 20);
-    Check4 = new CheckBox(QStringLiteral(">>"), CheckBox::Look::ToggleButton, this);
-    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-    place(Check4, 329, 3, 22, 20);
-    Label4 = whiteLabel(QStringLiteral("整理券プレビュー"), this);
-    Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(Label4, 358, 9, 90, 15);
-    picSeirikenPrev = new PictureBox(this);
-    picSeirikenPrev->setBackColor(0xFFFFFF);
-    place(picSeirikenPrev, 361, 26, 220, 93);
-    Combo1 = new DropDownList(this);
-    place(Combo1, 362, 144, 200, 20);
+    // A pop-up menu has no place among the controls.
     MnuHide = new QMenu(QStringLiteral("MnuHide"), this);
     MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
+    // The preview's right-button press is caught before the box sees it.
     picSeirikenPrev->installEventFilter(this);
 }
 

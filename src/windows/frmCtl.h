@@ -168,9 +168,9 @@ class frmCtl : public QWidget {
   private:
     // What the keypad holds; its read-outs show it.
     QString keypadRoute_, keypadSection_;
-    void buildEntryFrames();
-    void buildRightSide();
-    // The handlers of every control, beside the builders that place them.
+    // The controls, from the console's table.
+    void buildControls();
+    // The handlers of every control, beside the builder that places them.
     void connectHandlers();
     Program& program_;
     int front_ = 0;

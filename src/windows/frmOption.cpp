@@ -55,7 +55,7 @@ frmOption::frmOption(Program& program) : QDialog(nullptr), program_(program) {
     buildSoundPage();
     buildPreviewPage();
     connectHandlers();
-    nameOptionControls(*this);
+    nameControl(this, QStringLiteral("frmOption"), QStringLiteral("オプション"));
 
     // The state the dialog is designed with; each governed control follows
     // its check box or option buttons through their click handling.
@@ -122,6 +122,10 @@ void frmOption::deferCaptionLayout(std::function<void()> work) {
         work();
     else
         captionLayout_.push_back(std::move(work));
+}
+
+std::function<void(std::function<void()>)> frmOption::measureLater() {
+    return [this](std::function<void()> work) { deferCaptionLayout(std::move(work)); };
 }
 
 void frmOption::layOutCaptions() {

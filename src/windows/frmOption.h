@@ -200,6 +200,8 @@ class frmOption : public QDialog {
     void buildSoundPage();
     void buildPreviewPage();
     void connectHandlers();
+    // Captions that measure text wait for the first show (deferCaptionLayout).
+    std::function<void(std::function<void()>)> measureLater();
     void Form_Load();
     // The preview page's plugin properties and remarks; false (nothing shown)
     // when the path is empty or names no usable plugin.

@@ -13,6 +13,7 @@ struct Stop {
     QString name;
     int ticket;
     std::vector<int> fares; // data columns 1..
+    QString reading = {};
 };
 
 RouteDocument route(const std::vector<Stop>& stops) {
@@ -20,6 +21,7 @@ RouteDocument route(const std::vector<Stop>& stops) {
     for (const Stop& s : stops) {
         RouteStop stop;
         stop.name = s.name;
+        stop.reading = s.reading;
         stop.ticket = static_cast<int16_t>(s.ticket);
         for (size_t c = 0; c < s.fares.size(); ++c)
             stop.data[c] = static_cast<int16_t>(s.fares[c]);
@@ -162,6 +164,29 @@ const CheckCase checkCases[] = {
      1,
      -1,
      "「〜」 (U+301C) はファイルでは 「～」 (U+FF5E) になります（読み戻すと「本町～」）"},
+    {"readingNotKana",
+     [](auto& s) { s[1].reading = QStringLiteral("honmachi"); },
+     {},
+     RouteFinding::Warning,
+     1,
+     -2,
+     "2行目「本町」: よみ「honmachi」はひらがなかカタカナではないので、読みのファイルに入りません"},
+    // The same name read two ways: the readings file keeps the first. Hiragana and katakana are the same
+    // reading.
+    {"sameNameTwoReadings",
+     [](auto& s) {
+         s[0].reading = QStringLiteral("えきまえ");
+         s.push_back({QStringLiteral("駅前"), 0, {190, 170}});
+         s.back().reading = QStringLiteral("エキサキ");
+         s.push_back({QStringLiteral("駅前"), 0, {190, 170}});
+         s.back().reading = QStringLiteral("エキマエ");
+     },
+     {},
+     RouteFinding::Warning,
+     3,
+     -2,
+     "4行目「駅前」: "
+     "同じ名前の1行目「駅前」とよみが違います（読みのファイルには1行目の「えきまえ」が入ります）"},
     {"nameScrollsOnTheFirstRow",
      [](auto& s) { s[0].name = QStringLiteral("城北公園・文化センター入口"); },
      {},

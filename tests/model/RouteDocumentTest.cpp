@@ -304,6 +304,9 @@ const RefusalCase refusalCases[] = {
     {"pasteBadTicket",
      [](auto& d, QString* w) { return edits::pasteText(d, 0, NameColumn, QStringLiteral("a\tb\t1-2"), w); },
      "1行目の整理券番号の「1-2」"},
+    {"pasteLongTextIsCutInTheMessage",
+     [](auto& d, QString* w) { return edits::pasteText(d, 0, 1, QStringLiteral("x").repeated(500), w); },
+     "「xxxxxxxxxxxxxxxxxxxx…」は数値ではありません"},
     {"pasteBadThousands",
      [](auto& d, QString* w) { return edits::pasteText(d, 0, 1, QStringLiteral("1,20"), w); }, "「1,20」"},
     {"pasteOver16Bits",
@@ -428,9 +431,16 @@ TEST(RouteDocument, RowsReadingsAndLastColumn) {
     EXPECT_EQ(back[1].Data, rows[1].Data);
 
     doc.stops[2].reading = QStringLiteral("ベツ"); // a second reading of the same name is not written
-    const auto readings = doc.readings();
+    auto readings = doc.readings();
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(readings[0], std::make_pair(QStringLiteral("駅前"), QStringLiteral("エキマエ")));
+    // A reading the readings file would drop is passed over: the next one of the name counts.
+    doc.stops[0].reading = QStringLiteral("ekimae");
+    doc.stops[1].reading = QStringLiteral(" ほんまち ");
+    readings = doc.readings();
+    ASSERT_EQ(readings.size(), 2u);
+    EXPECT_EQ(readings[0], std::make_pair(QStringLiteral("本町"), QStringLiteral("ほんまち")));
+    EXPECT_EQ(readings[1], std::make_pair(QStringLiteral("駅前"), QStringLiteral("ベツ")));
 }
 
 TEST(RouteDocument, ColumnOrderLeftToRight) {
