@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSplitter>
@@ -396,6 +397,23 @@ void RouteEditor::buildMenus() {
     tools->addAction(rideAction_);
     tools->addAction(announceAction_);
     tools->addAction(gtfsAction_);
+
+    // The right button on a cell offers the edits of the cell and its stop.
+    auto* cellMenu = new QMenu(this);
+    cellMenu->setObjectName(QStringLiteral("cellMenu"));
+    for (const char* name : {"actionCut", "actionCopy", "actionPaste", "actionDeleteCells"})
+        cellMenu->addAction(findChild<QAction*>(QString::fromLatin1(name)));
+    cellMenu->addSeparator();
+    for (QAction* x : {addAction_, insertAction_, removeAction_, duplicateAction_})
+        cellMenu->addAction(x);
+    cellMenu->addSeparator();
+    cellMenu->addAction(fillAction_);
+    cellMenu->addAction(rideAction_);
+    for (QTableView* v : {stops_, fares_}) {
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(v, &QWidget::customContextMenuRequested, this,
+                [v, cellMenu](const QPoint& at) { cellMenu->popup(v->viewport()->mapToGlobal(at)); });
+    }
 
     // The buttons above the tables press the same actions.
     // Short captions on the buttons (the menus and tool tips say it whole).
