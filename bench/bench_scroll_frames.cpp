@@ -152,7 +152,7 @@ void BM_ScrollFrames(benchmark::State& state) {
         o.sound.SoundFile[3] = QStringLiteral(SAMPLES_DIR "/sounds/announce.mid");
         o.sound.PreAnnounceSoundAlways = model::FlagSelected; // the same pre-announcement chime always
         o.sound.PreAnnounceSoundSync = model::FlagSelected;   // played synchronously
-        program.frmCtl()->HScroll1[0]->setValue(speed);
+        program.frmCtl()->findChild<platform::HScrollBar*>(QStringLiteral("HScroll1_0"))->setValue(speed);
 
         QElapsedTimer clock;
         FrameRecorder recorder(program.form1()->ChimeiCtl, clock);

@@ -122,9 +122,10 @@ void replayDrift(benchmark::State& state, int minutes, int stopMinMs, int stopMa
         // plain wait, and an action of a real recording never falls inside one
         // (a click made during it is handled, and recorded, after it).
         windows::frmCtl& console = *program.frmCtl();
-        console.HScroll1[0]->setValue(400);
-        console.HScroll1[1]->setValue(1);
-        console.HScroll1[1]->setValue(0);
+        // The speed and interval bars, found by their names like the tests do.
+        console.findChild<platform::HScrollBar*>(QStringLiteral("HScroll1_0"))->setValue(400);
+        console.findChild<platform::HScrollBar*>(QStringLiteral("HScroll1_1"))->setValue(1);
+        console.findChild<platform::HScrollBar*>(QStringLiteral("HScroll1_1"))->setValue(0);
         windows::TripPlayer& player = program.player();
         QEventLoop loop;
         player.onStateChanged = [&] {

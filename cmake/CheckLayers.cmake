@@ -17,6 +17,8 @@ set(layer_routetools 2)
 set(layer_preview 3)
 set(layer_windows 4)
 set(layer_render 5)
+# The test executable's command channel, beside the program on top.
+set(layer_testcontrol 5)
 # The tools, on top like the program.
 set(layer_hy3tool 3)
 set(layer_ticketrender 4)

@@ -7,6 +7,9 @@
 #include "windows/Program.h"
 #include "windows/RouteEditor.h"
 #include "windows/VideoExport.h"
+#ifdef MIRUTASU_TEST_CONTROL
+#include "testcontrol/TestControl.h"
+#endif
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -59,6 +62,10 @@ int main(int argc, char** argv) {
     // outlive the program object.
     const auto sound = sound::installSoundModule();
     windows::Program program;
+#ifdef MIRUTASU_TEST_CONTROL
+    // The test executable alone: see testcontrol/TestControl.h.
+    testcontrol::startFromEnvironment();
+#endif
     program.start();
     windows::openEditorFromArguments(program, QCoreApplication::arguments());
     return app.exec();

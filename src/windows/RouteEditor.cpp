@@ -155,9 +155,8 @@ RouteEditor::RouteEditor(Program& program, QWidget* parent) : QMainWindow(parent
     // How long a scrolling name takes depends on the console's speed: the
     // notes follow it (and the options, checked again when the window comes
     // back to the front).
-    if (frmCtl* console = program_.frmCtl())
-        for (platform::HScrollBar* bar : console->HScroll1)
-            connect(bar, &platform::HScrollBar::Change, this, [this] { checkTimer_->start(); });
+    for (platform::HScrollBar* bar : consoleScrollBars())
+        if (bar) connect(bar, &platform::HScrollBar::Change, this, [this] { checkTimer_->start(); });
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     connect(undo_, &QUndoStack::indexChanged, this, [this] { documentChanged(); });
     resize(1040, 680);
@@ -528,12 +527,19 @@ void RouteEditor::showStatus(const QString& text) {
     statusBar()->showMessage(text, 8000);
 }
 
+// The console's スクロール速度 and スクロール間隔, found by their names.
+std::array<platform::HScrollBar*, 2> RouteEditor::consoleScrollBars() const {
+    frmCtl* console = program_.frmCtl();
+    if (!console) return {};
+    return {console->findChild<platform::HScrollBar*>(QStringLiteral("HScroll1_0")),
+            console->findChild<platform::HScrollBar*>(QStringLiteral("HScroll1_1"))};
+}
+
 model::RouteCheckSettings RouteEditor::checkSettings() const {
     model::RouteCheckSettings s;
-    if (frmCtl* c = program_.frmCtl()) {
-        s.scrollSpeed = c->HScroll1[0]->value();
-        s.scrollStartWaitMs = c->HScroll1[1]->value();
-    }
+    const std::array<platform::HScrollBar*, 2> bars = consoleScrollBars();
+    if (bars[0]) s.scrollSpeed = bars[0]->value();
+    if (bars[1]) s.scrollStartWaitMs = bars[1]->value();
     const int mode = program_.options().prefixMode();
     s.prefix = mode == 1 || mode == 2;
     return s;

@@ -12,7 +12,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
+
+namespace platform {
+class HScrollBar;
+}
 
 class QAction;
 class QLabel;
@@ -113,6 +118,7 @@ class RouteEditor : public QMainWindow {
     void showMessage(const QString& text, int icon);
     void showStatus(const QString& text);
     void applyColumns();
+    std::array<platform::HScrollBar*, 2> consoleScrollBars() const;
     void clearSelectedCells(const QString& undoText);
     void fitStopTable();
     QAction* makeAction(const QString& objectName, const QString& text, const QKeySequence& key,

@@ -105,37 +105,22 @@ class frmCtl : public QWidget {
     int16_t KeypadTarget = 0;
     int16_t EntryFrameIndex = 0;
 
-    // Controls, by the names the handlers use.
+    // The controls that code outside the console reaches: the trip player and
+    // recorder, the actions table, the keys, the options dialog's company list
+    // and the menu. Every other control is the console's own (below); tests
+    // find controls by their object names.
     std::array<Frame*, 2> Frame1{};
-    Label* Label5 = nullptr;
-    Label* Label6 = nullptr;
-    Label* Label7 = nullptr;
     std::array<DigitList*, 5> List2{};
-    PictureBox* Picture1 = nullptr;
     std::array<DigitList*, 3> List3{};
     std::array<CommandButton*, 2> Command1{};
-    Label* Label9 = nullptr;
-    std::array<Label*, 3> Label2{};
     std::array<CommandButton*, 12> CommandButton1{};
     CheckBox* Check1 = nullptr;
     std::array<CommandButton*, 2> Command2{};
-    Frame* grpM_Tape = nullptr;
     CommandButton* cmdTapeBack = nullptr;
     CommandButton* cmdTapeNext = nullptr;
     CommandButton* cmdTapeStop = nullptr;
-    CommandButton* cmdTapeSet = nullptr;
-    Frame* Frame2 = nullptr;
     std::array<OptionButton*, 3> Option4{};
-    Frame* Frame6 = nullptr;
-    std::array<Label*, 2> Label3{};
-    std::array<HScrollBar*, 2> HScroll1{};
-    std::array<Label*, 2> Label1{};
     CheckBox* Check2 = nullptr;
-    CommandButton* Command4 = nullptr;
-    CommandButton* Command8 = nullptr;
-    CheckBox* Check4 = nullptr;
-    Label* Label4 = nullptr;
-    PictureBox* picSeirikenPrev = nullptr;
     DropDownList* Combo1 = nullptr;
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;
@@ -166,6 +151,27 @@ class frmCtl : public QWidget {
     void moveEvent(QMoveEvent* e) override;
 
   private:
+    // The console's own controls, by the names the handlers use (the control
+    // table names them as it builds them).
+    Label* Label5 = nullptr;
+    Label* Label6 = nullptr;
+    Label* Label7 = nullptr;
+    PictureBox* Picture1 = nullptr;
+    Label* Label9 = nullptr;
+    std::array<Label*, 3> Label2{};
+    Frame* grpM_Tape = nullptr;
+    CommandButton* cmdTapeSet = nullptr;
+    Frame* Frame2 = nullptr;
+    Frame* Frame6 = nullptr;
+    std::array<Label*, 2> Label3{};
+    std::array<HScrollBar*, 2> HScroll1{};
+    std::array<Label*, 2> Label1{};
+    CommandButton* Command4 = nullptr;
+    CommandButton* Command8 = nullptr;
+    CheckBox* Check4 = nullptr;
+    Label* Label4 = nullptr;
+    PictureBox* picSeirikenPrev = nullptr;
+
     // What the keypad holds; its read-outs show it.
     QString keypadRoute_, keypadSection_;
     // The controls, from the console's table.

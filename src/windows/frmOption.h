@@ -105,6 +105,11 @@ class frmOption : public QDialog {
     // Colour buttons keep their colour as the button's face colour.
     static uint32_t colourOf(const CommandButton* b) { return b->faceColor(); }
 
+  private:
+    // The dialog's controls, by the names the handlers use: only the dialog
+    // reaches them (its control table names them as it builds them); tests
+    // find them by their object names.
+
     // The page buttons and the pages.
     std::array<OptionButton*, 6> Option1{};
     std::array<Frame*, 6> Frame1{};

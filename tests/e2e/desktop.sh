@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end under a real window manager (openbox on a private X server): the
 # windows ask for the frames they should have, and a minimised options dialog
-# cannot leave the program dead. Usage: desktop.sh EXECUTABLE SAMPLES_DIR
+# cannot leave the program dead. 設定... is pressed by its name through the test
+# executable's channel (harness.sh: ctl); the window manager's minimise and the
+# click on the console stay real X input. Usage: desktop.sh EXECUTABLE SAMPLES_DIR
 set -euo pipefail
 exe=$1 samples=$2
 command -v openbox >/dev/null || { echo "openbox is not installed"; exit 1; }
@@ -11,11 +13,11 @@ trap 'kill $app $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 . "$(dirname "$0")/harness.sh"
 copy_program "$exe" "$samples" "$work"
 start_xserver 140
-openbox >/dev/null 2>&1 & wm=$!
-sleep 1
+start_wm || exit 1
+use_channel "$work"
 
 (cd "$work/routes" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$work/$model") >"$work/log" 2>&1 & app=$!
-wait_for_console || exit 1
+wait_for_channel || exit 1
 
 # The Motif hints' second field lists the functions the window allows:
 # 0x08 minimise, 0x10 maximise, 0x20 close (0x01 would allow everything).
@@ -27,7 +29,8 @@ echo "console functions: $f"
   { echo "the console must allow its close box only"; exit 1; }
 
 # 設定... opens the options dialog.
-xdotool mousemove --window "$console" 258 160 click 1
+ctl click frmCtl/Command4
+ctl_wait 10 frmOption visible 1 || exit 1
 dialog=''
 for _ in $(seq 100); do
   dialog=$(xdotool search --onlyvisible --name '^オプション$' 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break

@@ -14,8 +14,7 @@ trap 'kill ${app:-} ${wm:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 copy_program "$exe" "$samples" "$work"
 settings="$work/$model.in4"
 start_xserver 160
-openbox >/dev/null 2>&1 & wm=$!
-sleep 1
+start_wm || exit 1
 
 fail() { echo "FAIL: $*"; import -window root /tmp/e2e-restarts-failed.png 2>/dev/null || true; exit 1; }
 start() {

@@ -4,7 +4,9 @@
 # options dialog by clicks, both windows moved, the quit confirmed. The file
 # must be the first start's 438 bytes with that one field changed and the new
 # window places; a second start must show the option applied and the windows
-# where they were; answering No to its quit must leave the file alone.
+# where they were; answering No to its quit must leave the file alone. The
+# controls are pressed by their names through the test executable's channel
+# (harness.sh: ctl); the script waits on states, not for fixed times.
 # Usage: settings.sh EXECUTABLE XCLOSE SAMPLES_DIR
 set -euo pipefail
 exe=$1 xclose=$2 samples=$3
@@ -15,20 +17,37 @@ trap 'kill ${app:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 copy_program "$exe" "$samples" "$work"
 settings="$work/$model.in4"
 start_xserver 140
+use_channel "$work"
 
 fail() { echo "FAIL: $*"; import -window root /tmp/e2e-settings-failed.png 2>/dev/null || true; exit 1; }
 start() {
   (cd "$work/routes" && QT_QPA_PLATFORM=xcb exec "$work/$model") >>"$work/log" 2>&1 & app=$!
-  console=$(xdotool search --sync --onlyvisible --name '集中操作盤' | head -n 1)
+  wait_for_channel || fail "the program did not start"
   panel=$(xdotool search --sync --onlyvisible --name "ミルタス - 型番:$model" | head -n 1)
-  sleep 0.5
+  ctl_wait 10 Form1 visible 1 && ctl idle >/dev/null || fail "the panel did not show"
 }
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$X,$Y"; }
-click() { xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1; sleep 0.3; }
 # White pixels of the label over fare cell 1: its ticket number.
 labelInk() {
   import -window root "$work/shot.png"
   /usr/bin/convert "$work/shot.png" -crop 52x16+$(($1 + 49))+$(($2 + 176)) txt:- | grep -ci '#FFFFFF' || true
+}
+# Polls labelInk X Y until the test TEST (e.g. '-gt 5') holds, for at most 10 s;
+# prints the last count.
+inkUntil() { # inkUntil X Y TEST
+  local n
+  for _ in $(seq 40); do
+    n=$(labelInk "$1" "$2")
+    # shellcheck disable=SC2086
+    [ "$n" $3 ] && break
+    sleep 0.25
+  done
+  echo "$n"
+}
+# Waits until WINDOW's geometry reports X,Y (a move reaches the program later).
+placedAt() { # placedAt WINDOW X,Y
+  for _ in $(seq 50); do [ "$(geometry "$1")" = "$2" ] && return 0; sleep 0.1; done
+  return 1
 }
 quit() { # quit ANSWER_KEY: Return for Yes, Escape for No
   "$xclose" '集中操作盤'
@@ -43,31 +62,36 @@ ended() {
 # ---- first start: no settings file
 [ ! -e "$settings" ] || fail "a settings file before the first start"
 start
-IFS=, read -r cx cy <<<"$(geometry "$console")"
-click "$cx" "$cy" 66 67; click "$cx" "$cy" 66 67     # route 1
-click "$cx" "$cy" 123 67; click "$cx" "$cy" 123 67   # section 1
-click "$cx" "$cy" 70 103                            # リセット
-sleep 5
-ink=$(labelInk 0 0)
+ctl click List2_4; ctl click List2_4     # route 1
+ctl click List3_2; ctl click List3_2     # section 1
+ctl_wait 5 List2_4 value 1 && ctl_wait 5 List3_2 value 1 || fail "the digits did not take route 1 section 1"
+ctl click Command1_0                     # リセット
+ctl_wait 20 Command2_1 enabled 1 || fail "the reset did not end at the first stop"
+ink=$(inkUntil 0 0 '-gt 5')
 echo "ticket number 1 before: $ink white pixels"
 [ "$ink" -gt 5 ] || fail "the ticket numbers do not show at first"
 
-click "$cx" "$cy" 258 160                           # 設定...
+ctl click frmCtl/Command4                # 設定...
+ctl_wait 10 frmOption visible 1 || fail "設定... did not open the dialog"
 dialog=$(xdotool search --sync --onlyvisible --name 'オプション' | head -n 1)
 IFS=, read -r dx dy <<<"$(geometry "$dialog")"
-click "$dx" "$dy" 45 88                             # パネルと整理券番号表示
-click "$dx" "$dy" 115 34                            # 整理券番号自動表示機能を使用: off
+ctl click frmOption/Option1_1            # パネルと整理券番号表示
+ctl_wait 5 frmOption/Check1 visible 1 || fail "the page パネルと整理券番号表示 did not open"
+[ "$(ctl get frmOption/Check1 text)" = '整理券番号自動表示機能を使用' ] || fail "Check1 is $(ctl get frmOption/Check1 text)"
+ctl click frmOption/Check1               # 整理券番号自動表示機能を使用: off
+ctl_wait 5 frmOption/Check1 value 0 || fail "the box did not clear"
 import -window root -crop 638x374+$dx+$dy "$work/page1.png"
-click "$dx" "$dy" 578 355                           # OK
-sleep 0.5
+ctl click frmOption/Command4             # OK
+ctl_wait 5 frmOption visible 0 || fail "OK did not close the dialog"
 xdotool search --onlyvisible --name 'オプション' >/dev/null 2>&1 && fail "OK did not close the dialog"
-ink=$(labelInk 0 0)
+ink=$(inkUntil 0 0 '-eq 0')
 echo "ticket number 1 after OK: $ink white pixels"
 [ "$ink" -eq 0 ] || fail "OK did not hide the ticket numbers"
 
 xdotool windowmove "$panel" 40 30
 xdotool windowmove "$console" 700 500
-sleep 0.5
+placedAt "$panel" 40,30 && placedAt "$console" 700,500 || fail "the windows did not move"
+ctl idle
 quit Return
 ended || fail "the program did not end after the confirmed quit"
 
@@ -98,7 +122,8 @@ echo "ticket number 1 at the second start: $ink white pixels"
 [ "$ink" -eq 0 ] || fail "the ticket numbers show again"
 
 quit Escape
-sleep 1
+for _ in $(seq 50); do xdotool search --onlyvisible --name 'ミルタスの終了確認' >/dev/null 2>&1 || break; sleep 0.1; done
+ctl idle >/dev/null || fail "answering No ended the program"
 kill -0 $app 2>/dev/null || fail "answering No ended the program"
 [ "$(md5sum <"$settings")" = "$saved" ] || fail "answering No changed the settings file"
 quit Return

@@ -15,6 +15,7 @@
 // there, a window that does not open and two pictures that come out the same
 // stop the run with the reason.
 #include "Fakes.h"
+#include "NamedControls.h"
 #include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/frmCtl.h"
@@ -41,6 +42,8 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+using testing_support::control;
 
 namespace {
 
@@ -252,7 +255,9 @@ class Guide {
         int token = 0, depthAtStart = 0;
         actions_.push_back([&] {
             finished = true;
-            scrollDepthNow() ? program_.form1()->ChimeiCtl->stopScrolling() : void();
+            scrollDepthNow()
+                ? control<elements::ChimeiCtl_DX>(*program_.form1(), "ChimeiCtl")->stopScrolling()
+                : void();
         });
         std::function<void()> dispatch;
         dispatch = [&] {
@@ -271,7 +276,7 @@ class Guide {
                 action();
             } catch (...) {
                 error = std::current_exception();
-                program_.form1()->ChimeiCtl->stopScrolling();
+                control<elements::ChimeiCtl_DX>(*program_.form1(), "ChimeiCtl")->stopScrolling();
             }
             if (token == mine) busy = false;
             if (repeatAction_) {
@@ -284,7 +289,7 @@ class Guide {
         t.start();
         while (!finished && !error && t.elapsed() < 150000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-        program_.form1()->ChimeiCtl->stopScrolling();
+        control<elements::ChimeiCtl_DX>(*program_.form1(), "ChimeiCtl")->stopScrolling();
         settle();
         if (error) std::rethrow_exception(error);
         if (!finished) fail(QStringLiteral("the walk through the guide did not finish"));
@@ -385,7 +390,9 @@ class Guide {
     QWidget* window(Window w) {
         return topLevel(w == Panel ? QStringLiteral("Form1") : QStringLiteral("frmCtl"));
     }
-    int scrollDepthNow() { return program_.form1()->ChimeiCtl->scrollDepth(); }
+    int scrollDepthNow() {
+        return control<elements::ChimeiCtl_DX>(*program_.form1(), "ChimeiCtl")->scrollDepth();
+    }
     void act(std::function<void()> f) { actions_.push_back(std::move(f)); }
     // The panel's clock shows the time from its first tick on; the walk is
     // faster than a second, so the tick a person would have seen by then is
@@ -464,7 +471,7 @@ class Guide {
   public:
     // The scroll loop's turns take the clock on by the waits' time only.
     void takeOverScrollClock() {
-        program_.form1()->ChimeiCtl->setScrollIterationHook([this] {
+        control<elements::ChimeiCtl_DX>(*program_.form1(), "ChimeiCtl")->setScrollIterationHook([this] {
             if (clockBudget_ > 0) advanceClock(std::min(16, clockBudget_));
         });
     }

@@ -1,6 +1,7 @@
 // The settings file's bytes: a fixture typed by hand from the layout, every
 // kind of value, each field on its own, code page 932 texts, and data cut short
 // at every length.
+#include "model/OptionValues.h"
 #include "model/SettingsFile.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/RuntimeError.h"
@@ -185,29 +186,10 @@ const QByteArray& everyFieldDistinctFile() {
 }
 
 // What the options hold on a first start with nothing changed, the ticket date
-// being the day of that start.
+// being the day of that start: the program's one definition of them.
 SettingsRecords firstStart() {
     SettingsRecords r;
-    r.panel.AutoTicketNumbers = 1;
-    r.panel.TicketNumberColor = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
-    r.panel.PanelAssignAutomatic = FlagSelected;
-    for (auto& source : r.panel.PanelPictureSource)
-        source.BuiltIn = FlagSelected;
-    r.degit.DigitBackColor = 0x808080;
-    r.degit.DigitUnlitColor = 0x969696;
-    r.degit.DigitLitColor = 0x72D2F8;
-    r.chimei.StopNameBackColor = 0x808080;
-    r.chimei.StopNameForeColor = 0x00FFFF;
-    r.chimei.StopNameFontMode = -1;
-    r.chimei.NextPrefixMode = -1;
-    r.chimei.NextPrefixColor = 0x00FFFF;
-    r.chimei.NextPrefixFontMode = -1;
-    r.sound.StepSoundAlways = FlagSelected;
-    r.sound.StepSoundAsync = FlagSelected;
-    r.sound.PreAnnounceSoundAlways = FlagSelected;
-    r.sound.PreAnnounceSoundSync = FlagSelected;
-    r.seiriken.TicketDatePerPrint = FlagSelected;
-    r.seiriken.TicketFixedDate = QStringLiteral("2025/04/01");
+    putOptions(firstStartOptions(QDate(2025, 4, 1)), r);
     return r;
 }
 

@@ -4,6 +4,7 @@
 // then sets a route and steps it, the quit writes a whole file, and a file the
 // start refused part of is still kept beside it.
 #include "Fakes.h"
+#include "NamedControls.h"
 #include "RouteRows.h"
 #include "model/Hy3Format.h"
 #include "model/SettingsFile.h"
@@ -79,7 +80,8 @@ TEST(ExtremeSettings, AnyValueAnywhereLeavesAWorkingConsoleAndAWholeFile) {
             ctl.Command2_Click(1);
             EXPECT_TRUE(services.messages.shown.empty());
             EXPECT_EQ(p.dataIo().CurrentRow, 1);
-            EXPECT_EQ(p.form1()->ChimeiCtl->currentText(), QStringLiteral("停留所2"));
+            EXPECT_EQ(control<elements::ChimeiCtl_DX>(*p.form1(), "ChimeiCtl")->currentText(),
+                      QStringLiteral("停留所2"));
 
             p.ini().SaveSettings();
             EXPECT_TRUE(services.messages.shown.empty());

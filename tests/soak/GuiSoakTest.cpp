@@ -10,6 +10,7 @@
 // GUI_SOAK_SECONDS sets the length (an hour unless told); GUI_SOAK_LOG names a
 // file that gets the memory samples as CSV (seconds, resident, heap in bytes).
 #include "Fakes.h"
+#include "NamedControls.h"
 #include "RouteRows.h"
 #include "SoakRoute.h"
 #include "model/Hy3Format.h"
@@ -285,7 +286,8 @@ class GuiSoak : public ::testing::Test {
             services->messages.answers.clear();
         } else {
             kinds.insert("the announcement keys");
-            if (ctl().cmdTapeNext->isEnabled()) ctl().cmdTapeNext_Click();
+            if (control<platform::CommandButton>(ctl(), "cmdTapeNext")->isEnabled())
+                ctl().cmdTapeNext_Click();
         }
     }
 
@@ -303,13 +305,13 @@ class GuiSoak : public ::testing::Test {
         if (now >= wanted) {
             stopping = true;
             QObject::connect(&stopper, &QTimer::timeout, [this] {
-                panel().ChimeiCtl->stopScrolling();
+                control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->stopScrolling();
                 program->player().stop();
             });
             stopper.start(10);
             program->player().stop();
             program->recorder().stop(false);
-            panel().ChimeiCtl->stopScrolling();
+            control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->stopScrolling();
             run.quit();
             return;
         }

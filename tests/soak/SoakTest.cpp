@@ -9,6 +9,7 @@
 //
 // SOAK_STEPS sets the number of steps (10,000 unless told).
 #include "Fakes.h"
+#include "NamedControls.h"
 #include "RouteRows.h"
 #include "SoakRoute.h"
 #include "model/Hy3Format.h"
@@ -111,19 +112,22 @@ class Soak : public ::testing::Test {
         program->start();
         windows::frmOption& o = *program->frmOption();
         chooseSoakRouteAndSounds(o, fareDir);
-        o.Option2[3]->setValue(true); // the pre-announcement chime by each record's flag
-        o.Option6[1]->setValue(true); // chimes play on while the display moves on
-        o.Option7[1]->setValue(true);
+        control<platform::OptionButton>(o, "Option2_3")
+            ->setValue(true); // the pre-announcement chime by each record's flag
+        control<platform::OptionButton>(o, "Option6_1")
+            ->setValue(true); // chimes play on while the display moves on
+        control<platform::OptionButton>(o, "Option7_1")->setValue(true);
         o.store(); // as the dialog's OK does
         // A click on the toggle is handled from the event loop, not from a step
         // of ours: it waits from the moment it is queued until its release
         // arrives, and runs from the button's release until the console's
         // handler has returned (this connection comes after the console's own).
         releases.onRelease = [this] { --clicksQueued; };
-        ctl().Check1->button()->installEventFilter(&releases);
-        QObject::connect(ctl().Check1->button(), &QAbstractButton::released,
+        control<platform::CheckBox>(ctl(), "Check1")->button()->installEventFilter(&releases);
+        QObject::connect(control<platform::CheckBox>(ctl(), "Check1")->button(), &QAbstractButton::released,
                          [this] { running.push_back(loopLevel()); });
-        QObject::connect(ctl().Check1->button(), &QAbstractButton::clicked, [this] { running.pop_back(); });
+        QObject::connect(control<platform::CheckBox>(ctl(), "Check1")->button(), &QAbstractButton::clicked,
+                         [this] { running.pop_back(); });
     }
     void TearDown() override {
         program.reset();
@@ -145,7 +149,7 @@ class Soak : public ::testing::Test {
     }
     // A click (or a double click) on the toggle that waits in the queue.
     void queueClick(bool twice) {
-        QWidget* w = ctl().Check1->button();
+        QWidget* w = control<platform::CheckBox>(ctl(), "Check1")->button();
         const QPointF p = QRectF(w->rect()).center();
         auto post = [&](QEvent::Type type, Qt::MouseButtons held) {
             QCoreApplication::postEvent(
@@ -170,22 +174,28 @@ class Soak : public ::testing::Test {
         return clicksQueued == 0 && std::find(running.begin(), running.end(), loopLevel()) == running.end();
     }
     bool nameDark() {
-        const QRgb back = platform::toRgb(panel().ChimeiCtl->BackColor());
-        for (const QImage& img : {panel().ChimeiCtl->visibleImage(), panel().ChimeiCtl->displayArea()})
+        const QRgb back = platform::toRgb(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->BackColor());
+        for (const QImage& img : {control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->visibleImage(),
+                                  control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->displayArea()})
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
                     if (img.pixel(x, y) != back) return false;
         return true;
     }
-    QString cell(int c) { return panel().Degit[static_cast<size_t>(c)]->shownText(); }
+    QString cell(int c) {
+        return control<elements::M_Degit>(panel(), "Degit", static_cast<size_t>(c))->shownText();
+    }
     // The panel is cleared and locked, or shows the current stop and is
     // usable, as the toggle says. Returns what is wrong, or nothing.
     std::string mismatch() {
-        const bool cleared = ctl().Check1->value() == 1;
-        if (ctl().Check1->button()->isChecked() != cleared) return "the toggle's look";
-        for (QWidget* w : {static_cast<QWidget*>(ctl().Frame1[0]), static_cast<QWidget*>(ctl().Frame1[1]),
-                           static_cast<QWidget*>(ctl().Command2[0]), static_cast<QWidget*>(ctl().Command2[1]),
-                           static_cast<QWidget*>(ctl().Frame6)})
+        const bool cleared = control<platform::CheckBox>(ctl(), "Check1")->value() == 1;
+        if (control<platform::CheckBox>(ctl(), "Check1")->button()->isChecked() != cleared)
+            return "the toggle's look";
+        for (QWidget* w : {static_cast<QWidget*>(control<platform::Frame>(ctl(), "Frame1_0")),
+                           static_cast<QWidget*>(control<platform::Frame>(ctl(), "Frame1_1")),
+                           static_cast<QWidget*>(control<platform::CommandButton>(ctl(), "Command2_0")),
+                           static_cast<QWidget*>(control<platform::CommandButton>(ctl(), "Command2_1")),
+                           static_cast<QWidget*>(control<platform::Frame>(ctl(), "Frame6"))})
             if (w->isEnabled() == cleared) return std::string("the lock of ") + w->metaObject()->className();
         if (panel().Timer1->isActive() == cleared) return "the clock";
         const int row = data().CurrentRow + 1;
@@ -193,13 +203,16 @@ class Soak : public ::testing::Test {
             if (!nameDark()) return "a name on a cleared panel";
             for (int c = 1; c <= 30; ++c)
                 if (!cell(c).isEmpty()) return "a fare on a cleared panel";
-            if (!panel().TimeDegit[0]->shownText().isEmpty()) return "the time on a cleared panel";
+            if (!control<elements::M_Degit>(panel(), "TimeDegit_0")->shownText().isEmpty())
+                return "the time on a cleared panel";
         } else {
             if (nameDark()) return "no name on a shown panel";
-            if (panel().ChimeiCtl->currentText() != data().row(row).Name) return "another stop's name";
+            if (control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->currentText() != data().row(row).Name)
+                return "another stop's name";
             if (cell(30) != QString::number(100 + 10 * (row + 30))) return "another stop's fares";
         }
-        if (panel().ChimeiCtl->scrollDepth() > 1) return "two scroll loops";
+        if (control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->scrollDepth() > 1)
+            return "two scroll loops";
         return {};
     }
 
@@ -243,9 +256,11 @@ class Soak : public ::testing::Test {
             // Handlers waiting beneath the scroll may start another one as they
             // finish: every scroll is stopped until the trip has unwound.
             stopping = true;
-            QObject::connect(&stopper, &QTimer::timeout, [this] { panel().ChimeiCtl->stopScrolling(); });
+            QObject::connect(&stopper, &QTimer::timeout, [this] {
+                control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->stopScrolling();
+            });
             stopper.start(10);
-            panel().ChimeiCtl->stopScrolling();
+            control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->stopScrolling();
             trip.quit();
             return;
         }
@@ -278,7 +293,7 @@ class Soak : public ::testing::Test {
             keypadReset(1);
             return;
         }
-        const bool cleared = ctl().Check1->value() == 1;
+        const bool cleared = control<platform::CheckBox>(ctl(), "Check1")->value() == 1;
         const int roll = static_cast<int>(random.bounded(100));
         if (cleared || roll < 12) {
             // The operator clicks while the console is busy: the click waits
@@ -293,7 +308,7 @@ class Soak : public ::testing::Test {
             }
         } else if (roll < 14) {
             lastAction = "clear set by the program";
-            ctl().Check1->setValue(1);
+            control<platform::CheckBox>(ctl(), "Check1")->setValue(1);
         } else {
             operate(lastAction);
         }
@@ -309,7 +324,8 @@ class Soak : public ::testing::Test {
             };
             keypadReset(1 + static_cast<int>(random.bounded(kStops - 1)));
             services->clock.onSleep = nullptr;
-        } else if (roll < 13 && ctl().cmdTapeNext->isEnabled() && ctl().grpM_Tape->isEnabled()) {
+        } else if (roll < 13 && control<platform::CommandButton>(ctl(), "cmdTapeNext")->isEnabled() &&
+                   control<platform::Frame>(ctl(), "grpM_Tape")->isEnabled()) {
             const bool next = random.bounded(3) != 0;
             lastAction += next ? "announcement forward" : "announcement back";
             ++steps;
@@ -392,8 +408,8 @@ TEST_F(Soak, ALongTripOfStepsClearsAndResets) {
         return all;
     }();
     EXPECT_GT(checks, wanted / 2);
-    EXPECT_EQ(panel().ChimeiCtl->peakScrollDepth(), 1);
-    EXPECT_FALSE(panel().ChimeiCtl->isScrolling());
+    EXPECT_EQ(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->peakScrollDepth(), 1);
+    EXPECT_FALSE(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->isScrolling());
     EXPECT_TRUE(services->messages.shown.empty());
     // The chimes went to the sound device: route setting, stepping, pre-announcement.
     for (const char* alias : {"MFD-3010S1", "MFD-3010S2", "MFD-3010S3"})

@@ -2,6 +2,7 @@
 // The route the long runs drive: twelve stops of long names in 7.hy3, one
 // announcement a stop in 7tp.csv stepping the display with the four chimes in
 // turn, and the options pointing at it and at the sample sounds.
+#include "NamedControls.h"
 #include "RouteRows.h"
 #include "model/Hy3Format.h"
 #include "platform/core/Cp932.h"
@@ -41,14 +42,14 @@ std::vector<model::FareRow> writeSoakRoute(const QString& fareDir, const char* c
 
 inline void chooseSoakRouteAndSounds(windows::frmOption& o, const QString& fareDir) {
     const QString sounds = QStringLiteral(FIXTURES_DIR "/../../samples/sounds/");
-    o.Text2[0]->setText(fareDir);
-    o.Text2[1]->setText(fareDir);
-    o.Combo6->setListIndex(1); // 「次は」 before every stop but the first
-    o.txtSelectSound[0]->setText(sounds + QStringLiteral("route-set.wav"));
-    o.txtSelectSound[7]->setText(sounds + QStringLiteral("step.wav"));
-    o.txtSelectSound[4]->setText(sounds + QStringLiteral("key-click.wav"));
-    o.txtSelectSound[5]->setText(sounds + QStringLiteral("step-terminal.wav"));
-    o.txtSelectSound[6]->setText(sounds + QStringLiteral("announce.mid"));
+    control<platform::TextBox>(o, "Text2_0")->setText(fareDir);
+    control<platform::TextBox>(o, "Text2_1")->setText(fareDir);
+    control<platform::DropDownList>(o, "Combo6")->setListIndex(1); // 「次は」 before every stop but the first
+    control<platform::TextBox>(o, "txtSelectSound_0")->setText(sounds + QStringLiteral("route-set.wav"));
+    control<platform::TextBox>(o, "txtSelectSound_7")->setText(sounds + QStringLiteral("step.wav"));
+    control<platform::TextBox>(o, "txtSelectSound_4")->setText(sounds + QStringLiteral("key-click.wav"));
+    control<platform::TextBox>(o, "txtSelectSound_5")->setText(sounds + QStringLiteral("step-terminal.wav"));
+    control<platform::TextBox>(o, "txtSelectSound_6")->setText(sounds + QStringLiteral("announce.mid"));
 }
 
 } // namespace testing_support

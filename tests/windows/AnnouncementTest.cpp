@@ -1,3 +1,4 @@
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "platform/core/Cp932.h"
 
@@ -7,12 +8,12 @@ class Announcement : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        opt().Text2[1]->setText(fareDir);
+        control<platform::TextBox>(opt(), "Text2_1")->setText(fareDir);
         opt().store();
         writeRoute("5", makeRoute(6));
         for (int i = 3; i <= 6; ++i)
-            opt().txtSelectSound[static_cast<size_t>(i)]->setText(
-                makeSound(QStringLiteral("pre%1.wav").arg(i)));
+            control<platform::TextBox>(opt(), "txtSelectSound", static_cast<size_t>(i))
+                ->setText(makeSound(QStringLiteral("pre%1.wav").arg(i)));
         opt().store();
     }
     QString makeSound(const QString& name) {
@@ -44,23 +45,27 @@ class Announcement : public ProgramTest {
 };
 
 TEST_F(Announcement, GroupFollowsSpeechAndTheLoad) {
-    EXPECT_EQ(ctl().grpM_Tape->caption(), QStringLiteral("音合使用可"));
-    EXPECT_TRUE(ctl().grpM_Tape->isEnabled());
-    EXPECT_FALSE(ctl().cmdTapeNext->isEnabled()); // until a route's announcements are loaded
+    EXPECT_EQ(control<platform::Frame>(ctl(), "grpM_Tape")->caption(), QStringLiteral("音合使用可"));
+    EXPECT_TRUE(control<platform::Frame>(ctl(), "grpM_Tape")->isEnabled());
+    EXPECT_FALSE(control<platform::CommandButton>(ctl(), "cmdTapeNext")
+                     ->isEnabled()); // until a route's announcements are loaded
     writeAnnouncements("5", "一,0,0\r\n二,0,0\r\n");
     keypadReset("5", "1");
     EXPECT_EQ(program->tape().GetAnnounceCount(), 2);
-    for (auto* b : {ctl().cmdTapeBack, ctl().cmdTapeNext, ctl().cmdTapeStop, ctl().cmdTapeSet})
+    for (auto* b : {control<platform::CommandButton>(ctl(), "cmdTapeBack"),
+                    control<platform::CommandButton>(ctl(), "cmdTapeNext"),
+                    control<platform::CommandButton>(ctl(), "cmdTapeStop"),
+                    control<platform::CommandButton>(ctl(), "cmdTapeSet")})
         EXPECT_TRUE(b->isEnabled());
     // A route without a file disables the group; the list stays.
     writeRoute("6", makeRoute(3));
     keypadReset("6", "1");
-    EXPECT_FALSE(ctl().grpM_Tape->isEnabled());
+    EXPECT_FALSE(control<platform::Frame>(ctl(), "grpM_Tape")->isEnabled());
     EXPECT_EQ(program->tape().GetAnnounceCount(), 2);
     // Loading another route's file replaces the list.
     writeAnnouncements("6", "a,0,0\r\nb,0,0\r\nc,0,0\r\n");
     keypadReset("6", "1");
-    EXPECT_TRUE(ctl().grpM_Tape->isEnabled());
+    EXPECT_TRUE(control<platform::Frame>(ctl(), "grpM_Tape")->isEnabled());
     EXPECT_EQ(program->tape().GetAnnounceCount(), 3);
 }
 
@@ -87,7 +92,8 @@ TEST_F(Announcement, TheRoutesAndTheUsersReadingsReachTheVoiceAtTheReset) {
 TEST_F(Announcement, StepsSpeakWithTheirChimes) {
     writeAnnouncements("5", "次は、本町です,0,1\r\n\"ご乗車, ありがとうございます\",0,0\r\n三番目,0,4\r\n");
     keypadReset("5", "1");
-    opt().Option2[3]->setValue(true); // the chime by each record's sound flag
+    control<platform::OptionButton>(opt(), "Option2_3")
+        ->setValue(true); // the chime by each record's sound flag
     opt().store();
     clearRecords();
     // 戻し right after the load speaks nothing and leaves the index at 1.
@@ -115,8 +121,9 @@ TEST_F(Announcement, StepsSpeakWithTheirChimes) {
 TEST_F(Announcement, AlwaysModeChimeIsForNextOnlyAndSyncWaits) {
     writeAnnouncements("5", "一,0,2\r\n二,0,3\r\n");
     keypadReset("5", "1");
-    opt().Option2[2]->setValue(true); // always the one sound before an announcement
-    opt().Option7[0]->setValue(true); // synchronous
+    control<platform::OptionButton>(opt(), "Option2_2")
+        ->setValue(true); // always the one sound before an announcement
+    control<platform::OptionButton>(opt(), "Option7_0")->setValue(true); // synchronous
     opt().store();
     clearRecords();
     ctl().cmdTapeNext_Click();
@@ -126,8 +133,8 @@ TEST_F(Announcement, AlwaysModeChimeIsForNextOnlyAndSyncWaits) {
                                               QStringLiteral("S2:pre5.wav")}));
     EXPECT_TRUE(std::find(services->media.commands.begin(), services->media.commands.end(),
                           QStringLiteral("play MFD-3010S3 from 0 wait")) != services->media.commands.end());
-    opt().Option2[3]->setValue(true);
-    opt().Option7[1]->setValue(true);
+    control<platform::OptionButton>(opt(), "Option2_3")->setValue(true);
+    control<platform::OptionButton>(opt(), "Option7_1")->setValue(true);
     opt().store();
     clearRecords();
     ctl().cmdTapeNext_Click();
@@ -159,14 +166,14 @@ TEST_F(Announcement, MarkedAnnouncementsStepTheDisplay) {
 TEST_F(Announcement, BadRecordKeepsWhatWasReadAndDisablesTheGroup) {
     writeAnnouncements("5", "一,0,0\r\n二,x,0\r\n三,0,0\r\n");
     keypadReset("5", "1");
-    EXPECT_FALSE(ctl().grpM_Tape->isEnabled());
+    EXPECT_FALSE(control<platform::Frame>(ctl(), "grpM_Tape")->isEnabled());
     EXPECT_EQ(program->tape().GetAnnounceCount(), 3);
     EXPECT_EQ(program->tape().GetAnnounceIndex(), 2);
     EXPECT_EQ(program->tape().GetAnnounceStepFlag(3), 0);
     // Releasing a cleared display enables the group again, as speech is there.
-    ctl().Check1->setValue(1);
-    ctl().Check1->setValue(0);
-    EXPECT_TRUE(ctl().grpM_Tape->isEnabled());
+    control<platform::CheckBox>(ctl(), "Check1")->setValue(1);
+    control<platform::CheckBox>(ctl(), "Check1")->setValue(0);
+    EXPECT_TRUE(control<platform::Frame>(ctl(), "grpM_Tape")->isEnabled());
 }
 
 TEST_F(Announcement, StopAndAdjustGoToTheEngine) {
@@ -193,11 +200,11 @@ TEST(AnnouncementWithoutSpeech, GroupSaysUnavailableAndStaysOff) {
     windows::Program program;
     program.start();
     windows::frmCtl& ctl = *program.frmCtl();
-    EXPECT_EQ(ctl.grpM_Tape->caption(), QStringLiteral("音合使用不可"));
-    EXPECT_FALSE(ctl.grpM_Tape->isEnabled());
-    ctl.Check1->setValue(1);
-    ctl.Check1->setValue(0);
-    EXPECT_FALSE(ctl.grpM_Tape->isEnabled());
+    EXPECT_EQ(control<platform::Frame>(ctl, "grpM_Tape")->caption(), QStringLiteral("音合使用不可"));
+    EXPECT_FALSE(control<platform::Frame>(ctl, "grpM_Tape")->isEnabled());
+    control<platform::CheckBox>(ctl, "Check1")->setValue(1);
+    control<platform::CheckBox>(ctl, "Check1")->setValue(0);
+    EXPECT_FALSE(control<platform::Frame>(ctl, "grpM_Tape")->isEnabled());
     ctl.cmdTapeNext_Click();
     EXPECT_TRUE(services.speech.calls.empty());
 }

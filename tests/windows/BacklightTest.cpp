@@ -1,6 +1,7 @@
 // The backlight: which picture each state shows with automatic and individual
 // assignment, what a missing or unusable user picture does, and the label
 // colour that changes whatever happened to the picture.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "model/PictureFile.h"
 #include "windows/mdlIniIoEx.h"
@@ -54,25 +55,29 @@ class Backlight : public ProgramTest {
     }
     // Individual assignment with a user picture for every state.
     void userPictures(const QString& off, const QString& on1, const QString& on2) {
-        opt().Option3[1]->setValue(true);
-        opt().Option3[6]->setValue(true);
-        opt().Option3[2]->setValue(true);
-        opt().Option3[5]->setValue(true);
-        opt().txtSelectPanel[0]->setText(off);
-        opt().txtSelectPanel[1]->setText(on1);
-        opt().txtSelectPanel[2]->setText(on2);
+        control<platform::OptionButton>(opt(), "Option3_1")->setValue(true);
+        control<platform::OptionButton>(opt(), "Option3_6")->setValue(true);
+        control<platform::OptionButton>(opt(), "Option3_2")->setValue(true);
+        control<platform::OptionButton>(opt(), "Option3_5")->setValue(true);
+        control<platform::TextBox>(opt(), "txtSelectPanel_0")->setText(off);
+        control<platform::TextBox>(opt(), "txtSelectPanel_1")->setText(on1);
+        control<platform::TextBox>(opt(), "txtSelectPanel_2")->setText(on2);
         opt().store();
     }
-    void press(int state) { ctl().Option4[static_cast<size_t>(state)]->button()->click(); }
-    QColor labelColour() { return panel().lblSeiriNum[12]->palette().color(QPalette::WindowText); }
+    void press(int state) {
+        control<platform::OptionButton>(ctl(), "Option4", static_cast<size_t>(state))->button()->click();
+    }
+    QColor labelColour() {
+        return control<platform::Label>(panel(), "lblSeiriNum_12")->palette().color(QPalette::WindowText);
+    }
     static QString samples() { return QStringLiteral(FIXTURES_DIR "/../../samples/panels/"); }
 };
 
 TEST_F(Backlight, AutomaticAssignmentShowsTheBuiltInPanelWhateverTheUserChose) {
     const QString red = put("red.bmp", encoded(filled(621, 319, Qt::red), "bmp"));
     userPictures(red, red, red);
-    opt().Option3[0]->setValue(true);
-    opt().Command5[1]->setFaceColor(0x00FF00);
+    control<platform::OptionButton>(opt(), "Option3_0")->setValue(true);
+    control<platform::CommandButton>(opt(), "Command5_1")->setFaceColor(0x00FF00);
     opt().store();
     for (int state : {1, 2, 0, 1}) {
         press(state);
@@ -85,7 +90,7 @@ TEST_F(Backlight, AutomaticAssignmentShowsTheBuiltInPanelWhateverTheUserChose) {
 
 TEST_F(Backlight, TheSampleFacesMakeOffAndOnLookDifferent) {
     userPictures(samples() + "day.jpg", samples() + "night.jpg", QString());
-    opt().Option3[4]->setValue(true); // ON2 keeps the built-in panel
+    control<platform::OptionButton>(opt(), "Option3_4")->setValue(true); // ON2 keeps the built-in panel
     opt().store();
     press(1);
     const QImage night = panel().picture();
@@ -109,14 +114,14 @@ TEST_F(Backlight, AMissingUserPictureKeepsThePanelAndChangesOnlyTheColour) {
     userPictures(blue, services->dir.path() + "/gone.jpg", blue);
     press(0);
     const QImage shown = panel().picture();
-    opt().Command5[1]->setFaceColor(0x0000FF);
+    control<platform::CommandButton>(opt(), "Command5_1")->setFaceColor(0x0000FF);
     opt().store();
     press(1);
     EXPECT_EQ(panel().picture(), shown);
     EXPECT_EQ(labelColour(), QColor(0xFF, 0, 0));
     EXPECT_TRUE(services->messages.shown.empty());
     // An empty path names no file either.
-    opt().txtSelectPanel[1]->clear();
+    control<platform::TextBox>(opt(), "txtSelectPanel_1")->clear();
     opt().store();
     press(1);
     EXPECT_TRUE(services->messages.shown.empty());
@@ -147,7 +152,7 @@ TEST_F(Backlight, AnUnusablePictureIsReportedAndTheColourStillChanges) {
         press(0);
         const QImage before = panel().picture();
         services->messages.shown.clear();
-        opt().Command5[1]->setFaceColor(0x112233);
+        control<platform::CommandButton>(opt(), "Command5_1")->setFaceColor(0x112233);
         opt().store();
         press(1);
         ASSERT_EQ(services->messages.shown.size(), 1u);
@@ -206,8 +211,8 @@ TEST_F(Backlight, OkReappliesTheCurrentStateOnly) {
     const QString red = put("red.bmp", encoded(filled(621, 319, Qt::red), "bmp"));
     press(1);
     userPictures(QString(), red, QString());
-    opt().Option3[7]->setValue(true);
-    opt().Option3[4]->setValue(true);
+    control<platform::OptionButton>(opt(), "Option3_7")->setValue(true);
+    control<platform::OptionButton>(opt(), "Option3_4")->setValue(true);
     opt().store();
     EXPECT_EQ(panel().picture(), panel().imgRes[1]);
     opt().Command4_Click();
@@ -248,14 +253,14 @@ TEST_F(Backlight, ALoadedFileRefreshesThePictureAndAnUnusableOneDoesNotStopTheLo
     for (const QString& picture : {red, bad}) {
         SCOPED_TRACE(picture.toStdString());
         userPictures(picture, QString(), QString());
-        opt().Text2[1]->setText(QStringLiteral("/announce"));
+        control<platform::TextBox>(opt(), "Text2_1")->setText(QStringLiteral("/announce"));
         opt().store();
         program->ini().SaveSettings();
         program.reset();
         services->messages.shown.clear();
         program = std::make_unique<windows::Program>();
         program->start();
-        EXPECT_EQ(opt().Text2[1]->text(), QStringLiteral("/announce"));
+        EXPECT_EQ(control<platform::TextBox>(opt(), "Text2_1")->text(), QStringLiteral("/announce"));
         if (picture == red) {
             EXPECT_EQ(panel().picture().pixel(5, 5), qRgb(0xFF, 0, 0));
             EXPECT_TRUE(services->messages.shown.empty());
@@ -264,7 +269,7 @@ TEST_F(Backlight, ALoadedFileRefreshesThePictureAndAnUnusableOneDoesNotStopTheLo
             // once when they are applied; the load itself goes on to the end.
             ASSERT_EQ(services->messages.shown.size(), 2u);
             EXPECT_TRUE(services->messages.shown[0].text.contains("481"));
-            EXPECT_TRUE(opt().Option3[6]->value());
+            EXPECT_TRUE(control<platform::OptionButton>(opt(), "Option3_6")->value());
         }
     }
 }

@@ -3,6 +3,7 @@
 // announcement group is switched off, and the list the console then holds is
 // the one the file's good lines gave (or the previous route's, when the file
 // gave none).
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "platform/core/Cp932.h"
 
@@ -14,13 +15,13 @@ class BadAnnouncementFiles : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        opt().Text2[1]->setText(fareDir);
+        control<platform::TextBox>(opt(), "Text2_1")->setText(fareDir);
         opt().store();
         writeRoute("2", makeRoute(6));
         writeRoute("30", makeRoute(4));
         writeFile("2tp.csv", "a,0,0\r\nb,0,0\r\n");
         keypadReset("2", "1");
-        ASSERT_TRUE(ctl().cmdTapeNext->isEnabled());
+        ASSERT_TRUE(control<platform::CommandButton>(ctl(), "cmdTapeNext")->isEnabled());
         ASSERT_EQ(program->tape().GetAnnounceCount(), 2);
     }
     // The route is set all the same, silently, with the group off.
@@ -29,8 +30,8 @@ class BadAnnouncementFiles : public ProgramTest {
         EXPECT_EQ(data().RouteNumber, QStringLiteral("30"));
         EXPECT_EQ(stopName(), QStringLiteral("停留所1"));
         EXPECT_EQ(cell(30), QString::number(100 + 10 * (1 + 30)));
-        EXPECT_FALSE(ctl().grpM_Tape->isEnabled());
-        EXPECT_TRUE(ctl().Command2[1]->isEnabled());
+        EXPECT_FALSE(control<platform::Frame>(ctl(), "grpM_Tape")->isEnabled());
+        EXPECT_TRUE(control<platform::CommandButton>(ctl(), "Command2_1")->isEnabled());
     }
 };
 
@@ -67,7 +68,7 @@ TEST_F(BadAnnouncementFiles, ABadLineSwitchesTheGroupOffAndKeepsTheLinesBeforeIt
         }
         // The next route with a good file switches the group on again.
         keypadReset("2", "1");
-        EXPECT_TRUE(ctl().cmdTapeNext->isEnabled());
+        EXPECT_TRUE(control<platform::CommandButton>(ctl(), "cmdTapeNext")->isEnabled());
         EXPECT_EQ(program->tape().GetAnnounceCount(), 2);
     }
 }
@@ -76,7 +77,7 @@ TEST_F(BadAnnouncementFiles, OddButReadableLinesAreAnnouncedAsTheyStand) {
     writeFile("30tp.csv", QByteArray("ab\"c,0,0\r\n") + "\x82\x20\x82\xA0,0,0\r\n" + "  ,1,0\r\n");
     keypadReset("30", "1");
     EXPECT_TRUE(services->messages.shown.empty());
-    ASSERT_TRUE(ctl().cmdTapeNext->isEnabled());
+    ASSERT_TRUE(control<platform::CommandButton>(ctl(), "cmdTapeNext")->isEnabled());
     EXPECT_EQ(program->tape().GetAnnounceCount(), 3);
     services->speech.spoken.clear();
     for (int i = 0; i < 3; ++i)

@@ -1,6 +1,7 @@
 // Damaged and hostile fare files, through the real console: the message the
 // operator gets for each, and that the panel, the fare table and stepping stay
 // with the route shown before.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "platform/Colors.h"
 #include "platform/core/Cp932.h"
@@ -53,8 +54,8 @@ class BadFareFiles : public ProgramTest {
     }
     int fare(int row, int c) { return 100 + 10 * (row + c); }
     bool nameLit() {
-        const QImage& area = panel().ChimeiCtl->displayArea();
-        const QRgb back = platform::toRgb(panel().ChimeiCtl->BackColor());
+        const QImage& area = control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->displayArea();
+        const QRgb back = platform::toRgb(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->BackColor());
         for (int y = 0; y < area.height(); ++y)
             for (int x = 0; x < area.width(); ++x)
                 if (area.pixel(x, y) != back) return true;
@@ -82,7 +83,7 @@ class BadFareFiles : public ProgramTest {
         EXPECT_EQ(cell(30), QString::number(fare(4, 30)));
         EXPECT_EQ(data().row(6).Name, QStringLiteral("停留所6"));
         EXPECT_EQ(data().row(7).Name, QString());
-        EXPECT_TRUE(ctl().Command2[1]->isEnabled());
+        EXPECT_TRUE(control<platform::CommandButton>(ctl(), "Command2_1")->isEnabled());
         // The route on screen goes on; a later step puts the position back.
         ctl().Command2_Click(1);
         EXPECT_EQ(stopName(), QStringLiteral("停留所5"));
@@ -223,7 +224,7 @@ TEST_F(BadFareFiles, NameBytesThatAreNotCodePage932AreShownAsTheyDecode) {
         // looked at from inside the scroll, and the step to stop 3 ends it.
         const bool scrolls = platform::Cp932::encode(platform::Cp932::decode(c.name)).size() > 16;
         std::function<void()> poll = [&] {
-            if (!panel().ChimeiCtl->isScrolling()) {
+            if (!control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->isScrolling()) {
                 QTimer::singleShot(1, &ctl(), poll);
                 return;
             }
@@ -232,7 +233,8 @@ TEST_F(BadFareFiles, NameBytesThatAreNotCodePage932AreShownAsTheyDecode) {
         };
         QTimer watchdog;
         watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [this] { panel().ChimeiCtl->stopScrolling(); });
+        QObject::connect(&watchdog, &QTimer::timeout,
+                         [this] { control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->stopScrolling(); });
         if (scrolls) {
             watchdog.start(10000);
             QTimer::singleShot(0, &ctl(), poll);
@@ -250,6 +252,6 @@ TEST_F(BadFareFiles, NameBytesThatAreNotCodePage932AreShownAsTheyDecode) {
         // Something is drawn for every name with a visible character.
         EXPECT_EQ(lit, !decoded.trimmed().isEmpty());
         EXPECT_EQ(stopName(), QStringLiteral("C"));
-        EXPECT_FALSE(panel().ChimeiCtl->isScrolling());
+        EXPECT_FALSE(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->isScrolling());
     }
 }

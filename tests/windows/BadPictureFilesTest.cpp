@@ -2,6 +2,7 @@
 // one gives its numbered message, the panel keeps the picture it showed, and
 // the ticket-number colour of the new state is applied all the same. Names
 // that are not files at all leave the panel as it is without a word.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "windows/frmCtl.h"
 
@@ -87,14 +88,18 @@ class BadPictureFiles : public ProgramTest {
     }
     // The user's own picture for ON1; OFF keeps the built-in one.
     void userPictureOn1(const QString& path) {
-        opt().Option3[1]->setValue(true);
-        opt().Option3[7]->setValue(true);
-        opt().Option3[2]->setValue(true);
-        opt().txtSelectPanel[1]->setText(path);
+        control<platform::OptionButton>(opt(), "Option3_1")->setValue(true);
+        control<platform::OptionButton>(opt(), "Option3_7")->setValue(true);
+        control<platform::OptionButton>(opt(), "Option3_2")->setValue(true);
+        control<platform::TextBox>(opt(), "txtSelectPanel_1")->setText(path);
         opt().store();
     }
-    void press(int state) { ctl().Option4[static_cast<size_t>(state)]->button()->click(); }
-    QColor labelColour() { return panel().lblSeiriNum[7]->palette().color(QPalette::WindowText); }
+    void press(int state) {
+        control<platform::OptionButton>(ctl(), "Option4", static_cast<size_t>(state))->button()->click();
+    }
+    QColor labelColour() {
+        return control<platform::Label>(panel(), "lblSeiriNum_7")->palette().color(QPalette::WindowText);
+    }
 };
 
 TEST_F(BadPictureFiles, EachIsReportedAndThePanelKeepsItsPicture) {
@@ -124,7 +129,7 @@ TEST_F(BadPictureFiles, EachIsReportedAndThePanelKeepsItsPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         userPictureOn1(put(QStringLiteral("bad.bmp"), c.bytes));
-        opt().Command5[1]->setFaceColor(0x332211);
+        control<platform::CommandButton>(opt(), "Command5_1")->setFaceColor(0x332211);
         opt().store();
         services->messages.shown.clear();
         const long before = residentKb();
@@ -177,7 +182,7 @@ TEST_F(BadPictureFiles, NamesThatAreNotFilesLeaveThePanelSilently) {
     for (const QString& path : {fifo, zero, folder, services->dir.filePath(QStringLiteral("gone.bmp"))}) {
         SCOPED_TRACE(path.toStdString());
         userPictureOn1(path);
-        opt().Command5[1]->setFaceColor(0x010203);
+        control<platform::CommandButton>(opt(), "Command5_1")->setFaceColor(0x010203);
         opt().store();
         services->messages.shown.clear();
         press(1);

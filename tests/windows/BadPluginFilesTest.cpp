@@ -2,6 +2,7 @@
 // one gives the refusal message and keeps the plugin chosen before; one saved
 // in the settings loads nothing at the next start, silently; one damaged after
 // it was chosen draws no ticket, and the panel steps on.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "preview/PluginHost.h"
 #include "windows/mdlIniIoEx.h"
@@ -61,7 +62,7 @@ class BadPluginFiles : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        opt().chkUseSeiriPrev->setValue(1);
+        control<platform::CheckBox>(opt(), "chkUseSeiriPrev")->setValue(1);
         opt().store();
         good = services->dir.filePath(QStringLiteral("good.4SP"));
         bad = services->dir.filePath(QStringLiteral("bad.4SP"));
@@ -84,18 +85,18 @@ class BadPluginFiles : public ProgramTest {
     int edits = 0;
     void choose(const QString& p) {
         services->dialogs.fileAnswers.push_back(p);
-        opt().Command1->click();
+        control<platform::CommandButton>(opt(), "Command1")->click();
         opt().store();
     }
     QStringList properties() {
         QStringList lines;
-        for (int i = 0; i < opt().List1->count(); ++i)
-            lines << opt().List1->itemText(i);
+        for (int i = 0; i < control<platform::ListBox>(opt(), "List1")->count(); ++i)
+            lines << control<platform::ListBox>(opt(), "List1")->itemText(i);
         return lines;
     }
     // The preview holds nothing but its background.
     bool previewBlank() {
-        const QImage& img = ctl().picSeirikenPrev->image();
+        const QImage& img = control<platform::PictureBox>(ctl(), "picSeirikenPrev")->image();
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
                 if (img.pixel(x, y) != img.pixel(0, 0)) return false;
@@ -106,9 +107,9 @@ class BadPluginFiles : public ProgramTest {
 
 TEST_F(BadPluginFiles, ChoosingOneIsRefusedAndThePluginBeforeStays) {
     choose(good);
-    ASSERT_EQ(opt().txtSeiriPlgDir->text(), good);
+    ASSERT_EQ(control<platform::TextBox>(opt(), "txtSeiriPlgDir")->text(), good);
     const QStringList before = properties();
-    const QString remarks = opt().txtPlginComment->toPlainText();
+    const QString remarks = control<platform::NoteBox>(opt(), "txtPlginComment")->toPlainText();
     ASSERT_EQ(before.size(), 10);
     auto expectRefusedAndKept = [&](const std::string& what) {
         SCOPED_TRACE(what);
@@ -117,10 +118,10 @@ TEST_F(BadPluginFiles, ChoosingOneIsRefusedAndThePluginBeforeStays) {
                   QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
         EXPECT_EQ(services->messages.shown[0].title, QStringLiteral("プラグインロードエラー"));
         EXPECT_EQ(services->messages.shown[0].flags, platform::mb::Critical);
-        EXPECT_EQ(opt().txtSeiriPlgDir->text(), good);
+        EXPECT_EQ(control<platform::TextBox>(opt(), "txtSeiriPlgDir")->text(), good);
         EXPECT_EQ(properties(), before);
-        EXPECT_EQ(opt().txtPlginComment->toPlainText(), remarks);
-        EXPECT_EQ(ctl().picSeirikenPrev->size(), QSize(220, 93));
+        EXPECT_EQ(control<platform::NoteBox>(opt(), "txtPlginComment")->toPlainText(), remarks);
+        EXPECT_EQ(control<platform::PictureBox>(ctl(), "picSeirikenPrev")->size(), QSize(220, 93));
     };
     for (const Damage& d : damages()) {
         put(bad, d.bytes);
@@ -153,8 +154,8 @@ TEST_F(BadPluginFiles, OneSavedInTheSettingsLoadsNothingAtTheNextStart) {
     for (const Damage& d : damages()) {
         SCOPED_TRACE(d.what);
         put(bad, d.bytes);
-        opt().chkUseSeiriPrev->setValue(1);
-        opt().txtSeiriPlgDir->setText(bad);
+        control<platform::CheckBox>(opt(), "chkUseSeiriPrev")->setValue(1);
+        control<platform::TextBox>(opt(), "txtSeiriPlgDir")->setText(bad);
         opt().store();
         program->ini().SaveSettings();
         program.reset();
@@ -163,17 +164,17 @@ TEST_F(BadPluginFiles, OneSavedInTheSettingsLoadsNothingAtTheNextStart) {
         program->start();
         EXPECT_TRUE(services->messages.shown.empty());
         // The path is kept for the user to see and mend; nothing of the file is shown.
-        EXPECT_EQ(opt().txtSeiriPlgDir->text(), bad);
-        EXPECT_EQ(opt().List1->count(), 0);
-        EXPECT_TRUE(opt().txtPlginComment->toPlainText().isEmpty());
-        EXPECT_EQ(ctl().Combo1->count(), 0);
+        EXPECT_EQ(control<platform::TextBox>(opt(), "txtSeiriPlgDir")->text(), bad);
+        EXPECT_EQ(control<platform::ListBox>(opt(), "List1")->count(), 0);
+        EXPECT_TRUE(control<platform::NoteBox>(opt(), "txtPlginComment")->toPlainText().isEmpty());
+        EXPECT_EQ(control<platform::DropDownList>(ctl(), "Combo1")->count(), 0);
     }
 }
 
 TEST_F(BadPluginFiles, OneDamagedAfterItWasChosenDrawsNoTicketAndThePanelStepsOn) {
     writeRoute("3", makeRoute(5));
     choose(good);
-    ctl().Check4->setValue(1);
+    control<platform::CheckBox>(ctl(), "Check4")->setValue(1);
     keypadReset("3", "1");
     ASSERT_FALSE(previewBlank());
     for (const Damage& d : damages()) {

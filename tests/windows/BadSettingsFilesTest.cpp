@@ -2,8 +2,10 @@
 // the quit: the message the start gives, whether the options came from the
 // file, and that the previous file is still there, byte for byte, after the
 // save has written a new one.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "SettingsFolder.h"
+#include "elements/M_Degit.h"
 #include "model/SettingsFile.h"
 #include "windows/mdlIniIoEx.h"
 
@@ -84,13 +86,20 @@ class BadSettingsFiles : public ::testing::Test {
         r.seiriken.TicketPluginPath = QStringLiteral("/plugins/none.4SP");
         return r;
     }
-    bool loadedWhole() { return program->frmCtl()->HScroll1[0]->value() == 7; }
+    bool loadedWhole() {
+        return control<platform::HScrollBar>(*program->frmCtl(), "HScroll1_0")->value() == 7;
+    }
 
     std::unique_ptr<TestServices> services;
     std::unique_ptr<windows::Program> program;
 };
 
 TEST_F(BadSettingsFiles, EachDamagedFileIsReportedKeptAsideAndSurvivesTheNextSave) {
+    // What a first start writes: the save after a file that gave nothing.
+    start();
+    program->ini().SaveSettings();
+    const QByteArray firstStart = contents(path());
+    emptyFolder();
     const model::SettingsRecords r = good();
     const QByteArray whole = model::encode(r);
     // The plugin path's byte count, found by its text.
@@ -139,6 +148,14 @@ TEST_F(BadSettingsFiles, EachDamagedFileIsReportedKeptAsideAndSurvivesTheNextSav
         start();
         EXPECT_EQ(messages(), QString(c.message).toStdString());
         EXPECT_EQ(loadedWhole(), c.loaded);
+        // A file read whole sets the cells to blanks; one that gave nothing (code 62)
+        // leaves start-up's 0.
+        const bool gaveNothing = QString(c.message).contains(QStringLiteral("Code:62"));
+        if (c.loaded || gaveNothing) {
+            EXPECT_EQ(control<elements::M_Degit>(*program->form1(), "Degit_1")->Value() ==
+                          elements::DegitValue(QStringLiteral(" ")),
+                      c.loaded);
+        }
         EXPECT_EQ(QFile::exists(aside()), c.kept);
         if (c.kept) {
             EXPECT_EQ(contents(aside()), c.bytes);
@@ -151,6 +168,13 @@ TEST_F(BadSettingsFiles, EachDamagedFileIsReportedKeptAsideAndSurvivesTheNextSav
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(saved->trailingBytes, 0);
         EXPECT_EQ(saved->records.ctrlData.ScrollSpeed, c.loaded ? 7 : 1);
+        // A file read whole is written back as it was read, without what followed it;
+        // one that gave nothing (code 62) leaves the first start's file.
+        if (c.loaded) {
+            EXPECT_EQ(contents(path()).toHex(' ').toStdString(), whole.toHex(' ').toStdString());
+        } else if (gaveNothing) {
+            EXPECT_EQ(contents(path()).toHex(' ').toStdString(), firstStart.toHex(' ').toStdString());
+        }
         if (c.kept) {
             EXPECT_EQ(contents(aside()), c.bytes);
         }
@@ -274,7 +298,7 @@ TEST_F(BadSettingsFiles, ALinkToARealFileIsReadAndSavedThroughIt) {
     start();
     EXPECT_EQ(messages(), "");
     EXPECT_TRUE(loadedWhole());
-    program->frmCtl()->HScroll1[0]->setValue(9);
+    control<platform::HScrollBar>(*program->frmCtl(), "HScroll1_0")->setValue(9);
     EXPECT_EQ(save(), "");
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
     EXPECT_EQ(model::decode(contents(target)).ctrlData.ScrollSpeed, 9);

@@ -1,6 +1,7 @@
 // The console as a window: "設定..." opens the options dialog modally with
 // both main windows disabled, and the quit asks first, then clears, releases
 // and saves in its order; answering No changes nothing.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "model/SettingsFile.h"
 #include "windows/mdlIniIoEx.h"
@@ -20,11 +21,11 @@ TEST_F(Console, SettingsButtonShowsTheOptionsModallyWithBothWindowsDisabled) {
     services->desktop.whileModal = [&](QDialog& d) {
         seen.push_back({panel().isEnabled(), ctl().isEnabled(), d.isVisible()});
         EXPECT_EQ(&d, &opt());
-        opt().Check1->setValue(0);
-        opt().Command4->click();
+        control<platform::CheckBox>(opt(), "Check1")->setValue(0);
+        control<platform::CommandButton>(opt(), "Command4")->click();
         opt().store();
     };
-    ctl().Command4->click();
+    control<platform::CommandButton>(ctl(), "Command4")->click();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].panelEnabled);
     EXPECT_FALSE(seen[0].consoleEnabled);
@@ -33,14 +34,14 @@ TEST_F(Console, SettingsButtonShowsTheOptionsModallyWithBothWindowsDisabled) {
     EXPECT_TRUE(panel().isEnabled());
     EXPECT_TRUE(ctl().isEnabled());
     // "OK" applied the options on its way out.
-    EXPECT_FALSE(panel().lblSeiriNum[1]->isVisible());
+    EXPECT_FALSE(control<platform::Label>(panel(), "lblSeiriNum_1")->isVisible());
 }
 
 TEST_F(Console, AConfirmedQuitClearsReleasesAndSavesLast) {
     writeRoute("3", makeRoute(4));
     keypadReset("3", "1");
     ASSERT_FALSE(stopName().isEmpty());
-    opt().Text2[1]->setText(QStringLiteral("/tp"));
+    control<platform::TextBox>(opt(), "Text2_1")->setText(QStringLiteral("/tp"));
     opt().store();
     int ended = 0;
     bool savedBeforeEnd = false;
@@ -56,8 +57,8 @@ TEST_F(Console, AConfirmedQuitClearsReleasesAndSavesLast) {
     services->media.commands.clear();
     services->media.onCommand = [&](const QString& c) {
         if (!c.startsWith(QStringLiteral("close "))) return;
-        closes.push_back(
-            {QFile::exists(settingsPath()), stopName().isEmpty(), ctl().CommandButton1[5]->mask().isEmpty()});
+        closes.push_back({QFile::exists(settingsPath()), stopName().isEmpty(),
+                          control<platform::CommandButton>(ctl(), "CommandButton1_5")->mask().isEmpty()});
     };
     services->messages.setNextAnswer(platform::mb::Yes);
     EXPECT_TRUE(ctl().Form_QueryUnload());
@@ -99,7 +100,7 @@ TEST_F(Console, AnsweringNoChangesNothing) {
     EXPECT_TRUE(ctl().isVisible());
     EXPECT_TRUE(panel().isVisible());
     EXPECT_EQ(stopName(), name);
-    EXPECT_FALSE(ctl().CommandButton1[5]->mask().isEmpty());
+    EXPECT_FALSE(control<platform::CommandButton>(ctl(), "CommandButton1_5")->mask().isEmpty());
     EXPECT_TRUE(services->media.commands.empty());
     EXPECT_FALSE(QFile::exists(settingsPath()));
     // Asked again, Yes ends it.

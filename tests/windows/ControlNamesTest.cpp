@@ -51,28 +51,34 @@ TEST_F(ControlNames, ControlsAreFoundByTheirDesignNames) {
     struct Case {
         QWidget* window;
         const char* name;
-        QWidget* control;
+        const char* kind;
+        QWidget* control; // the member the window's other code uses; null where only the window has it
         const char* accessible;
     };
     const Case cases[] = {
-        {&ctl(), "Command2_1", ctl().Command2[1], "データ送り"},
-        {&ctl(), "Command2_0", ctl().Command2[0], "データ戻し"},
-        {&ctl(), "Command1_0", ctl().Command1[0], "リセット"},
-        {&ctl(), "CommandButton1_10", ctl().CommandButton1[10], "系統"},
-        {&ctl(), "Check1", ctl().Check1, "表示消去"},
-        {&ctl(), "Command4", ctl().Command4, "設定..."},
-        {&ctl(), "List2_0", ctl().List2[0], "系統番号の1桁目"},
-        {&opt(), "Command4", opt().Command4, "OK"},
-        {&opt(), "Text2_0", opt().Text2[0], nullptr},
-        {&opt(), "Option3_1", opt().Option3[1], "個別に設定する"},
-        {&panel(), "Degit_30", panel().Degit[30], "運賃セル 30"},
-        {&panel(), "ChimeiCtl", panel().ChimeiCtl, "停留所名"},
+        {&ctl(), "Command2_1", "platform::CommandButton", ctl().Command2[1], "データ送り"},
+        {&ctl(), "Command2_0", "platform::CommandButton", ctl().Command2[0], "データ戻し"},
+        {&ctl(), "Command1_0", "platform::CommandButton", ctl().Command1[0], "リセット"},
+        {&ctl(), "CommandButton1_10", "platform::CommandButton", ctl().CommandButton1[10], "系統"},
+        {&ctl(), "Check1", "platform::CheckBox", ctl().Check1, "表示消去"},
+        {&ctl(), "Command4", "platform::CommandButton", nullptr, "設定..."},
+        {&ctl(), "List2_0", "windows::DigitList", ctl().List2[0], "系統番号の1桁目"},
+        {&opt(), "Command4", "platform::CommandButton", nullptr, "OK"},
+        {&opt(), "Text2_0", "platform::TextBox", nullptr, nullptr},
+        {&opt(), "Option3_1", "platform::OptionButton", nullptr, "個別に設定する"},
+        {&panel(), "Degit_30", "elements::M_Degit", panel().Degit[30], "運賃セル 30"},
+        {&panel(), "ChimeiCtl", "elements::ChimeiCtl_DX", panel().ChimeiCtl, "停留所名"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.window->findChild<QWidget*>(QString::fromUtf8(c.name)), c.control);
+        QWidget* found = c.window->findChild<QWidget*>(QString::fromUtf8(c.name));
+        ASSERT_NE(found, nullptr);
+        EXPECT_STREQ(found->metaObject()->className(), c.kind);
+        if (c.control) {
+            EXPECT_EQ(found, c.control);
+        }
         if (c.accessible) {
-            EXPECT_EQ(c.control->accessibleName(), QString::fromUtf8(c.accessible));
+            EXPECT_EQ(found->accessibleName(), QString::fromUtf8(c.accessible));
         }
     }
     // Pressed by name, a button does what its click does.

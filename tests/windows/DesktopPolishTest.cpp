@@ -2,6 +2,7 @@
 // buttons show their colour, the preview keeps its own menu and shows a large
 // ticket whole, a refused plugin says why, and a minimised modal dialog comes
 // back when a window it blocks is activated.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "platform/Fonts.h"
 #include "preview/PluginHost.h"
@@ -54,7 +55,8 @@ TEST_F(DesktopPolish, EnterPressesTheFocusedButtonAndResetsOnlyFromTheEntryFrame
     services->media.commands.clear();
     int settingsOpened = 0;
     // The options dialog would run modally; the fake desktop returns at once.
-    QObject::connect(ctl().Command4, &QPushButton::clicked, [&] { ++settingsOpened; });
+    QObject::connect(control<platform::CommandButton>(ctl(), "Command4"), &QPushButton::clicked,
+                     [&] { ++settingsOpened; });
 
     // On 設定...: Enter opens the settings and does not reset the route.
     ctl().Command2_Click(1);
@@ -62,15 +64,16 @@ TEST_F(DesktopPolish, EnterPressesTheFocusedButtonAndResetsOnlyFromTheEntryFrame
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Space");
         const int before = settingsOpened;
-        press(ctl(), ctl().Command4, key);
+        press(ctl(), control<platform::CommandButton>(ctl(), "Command4"), key);
         EXPECT_EQ(settingsOpened, before + 1);
         EXPECT_EQ(data().CurrentRow, 1); // no reset went back to the first stop
     }
     // On データ送り: Enter steps forward, as a click would.
-    press(ctl(), ctl().Command2[1], Qt::Key_Return);
+    press(ctl(), control<platform::CommandButton>(ctl(), "Command2_1"), Qt::Key_Return);
     EXPECT_EQ(data().CurrentRow, 2);
     // On a scroll bar: Enter does nothing at all.
-    press(ctl(), ctl().HScroll1[0]->findChild<QScrollBar*>(), Qt::Key_Return);
+    press(ctl(), control<platform::HScrollBar>(ctl(), "HScroll1_0")->findChild<QScrollBar*>(),
+          Qt::Key_Return);
     EXPECT_EQ(data().CurrentRow, 2);
     // In the entry frame (a key of the keypad): the front frame's リセット,
     // with what the keypad holds.
@@ -78,7 +81,7 @@ TEST_F(DesktopPolish, EnterPressesTheFocusedButtonAndResetsOnlyFromTheEntryFrame
     ASSERT_EQ(ctl().frontEntryFrame(), 1);
     for (int k : {10, 3, 11, 1})
         ctl().CommandButton1_Click(k);
-    press(ctl(), ctl().CommandButton1[3], Qt::Key_Return);
+    press(ctl(), control<platform::CommandButton>(ctl(), "CommandButton1_3"), Qt::Key_Return);
     EXPECT_EQ(data().CurrentRow, 0);
 }
 
@@ -89,7 +92,7 @@ TEST_F(DesktopPolish, AColourButtonShowsExactlyItsColourAndLooksDisabledWhenDisa
         QRgb seen;
     } cases[] = {
         {0x000000FF, qRgb(255, 0, 0)}, {0x00200000, qRgb(0, 0, 0x20)}, {0x00C0FFC0, qRgb(0xC0, 0xFF, 0xC0)}};
-    platform::CommandButton* b = opt().Command8[0];
+    platform::CommandButton* b = control<platform::CommandButton>(opt(), "Command8_0");
     for (const Case& c : cases) {
         b->setFaceColor(c.colour);
         const QImage face = b->grab().toImage();
@@ -126,35 +129,35 @@ TEST_F(DesktopPolish, KeyboardFocusShowsOnDigitListsPageButtonsAndScrollBars) {
     ctl().show();
     ctl().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ctl()));
-    windows::DigitList* list = ctl().List2[1];
+    windows::DigitList* list = control<windows::DigitList>(ctl(), "List2_1");
     auto blue = [](QColor c) { return c == windows::DigitList::FocusColour; };
     EXPECT_EQ(count(list, blue), 0);
     list->setFocus(Qt::TabFocusReason);
     EXPECT_GT(count(list, blue), 10);
 
     // A scroll bar takes the focus and its arrow keys, before the window's.
-    QWidget* bar = ctl().HScroll1[1];
+    QWidget* bar = control<platform::HScrollBar>(ctl(), "HScroll1_1");
     EXPECT_NE(bar->focusPolicy() & Qt::TabFocus, 0);
     bar->setFocus(Qt::TabFocusReason);
     QWidget* inner = QApplication::focusWidget();
     ASSERT_TRUE(bar->isAncestorOf(inner));
     auto dotted = [](QColor c) { return qGray(c.rgb()) < 40; };
     const int ringed = count(inner, dotted);
-    const int before = ctl().HScroll1[1]->value();
+    const int before = control<platform::HScrollBar>(ctl(), "HScroll1_1")->value();
     const int row = data().CurrentRow;
     QTest::keyClick(inner, Qt::Key_Right);
-    EXPECT_NE(ctl().HScroll1[1]->value(), before);
+    EXPECT_NE(control<platform::HScrollBar>(ctl(), "HScroll1_1")->value(), before);
     EXPECT_EQ(data().CurrentRow, row); // データ送り's key did not step
-    ctl().List2[1]->setFocus(Qt::TabFocusReason);
+    control<windows::DigitList>(ctl(), "List2_1")->setFocus(Qt::TabFocusReason);
     EXPECT_LT(count(inner, dotted), ringed);
 
     // The options dialog's page buttons.
     opt().show();
     opt().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opt()));
-    QAbstractButton* page = opt().Option1[2]->button();
+    QAbstractButton* page = control<platform::OptionButton>(opt(), "Option1_2")->button();
     auto black = [](QColor c) { return qGray(c.rgb()) < 60; };
-    opt().Command4->setFocus(Qt::TabFocusReason);
+    control<platform::CommandButton>(opt(), "Command4")->setFocus(Qt::TabFocusReason);
     const int unfocused = count(page, black);
     page->setFocus(Qt::TabFocusReason);
     EXPECT_GT(count(page, black), unfocused + 20);
@@ -164,7 +167,7 @@ TEST_F(DesktopPolish, KeyboardFocusShowsOnDigitListsPageButtonsAndScrollBars) {
 
 TEST_F(DesktopPolish, DialogFrameCaptionsAreDrawnInTheDialogsTextColour) {
     opt().show();
-    opt().Option1[0]->setValue(true);
+    control<platform::OptionButton>(opt(), "Option1_0")->setValue(true);
     auto* frame = opt().findChild<platform::Frame*>();
     ASSERT_NE(frame, nullptr);
     ASSERT_FALSE(frame->caption().isEmpty());
@@ -182,7 +185,7 @@ TEST_F(DesktopPolish, DialogFrameCaptionsAreDrawnInTheDialogsTextColour) {
 
 TEST_F(DesktopPolish, ARightPressOnThePreviewOpensOnlyTheCopyMenu) {
     ctl().show();
-    ctl().Check4->setValue(1);
+    control<platform::CheckBox>(ctl(), "Check4")->setValue(1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ctl()));
     QMenu* shown = nullptr;
     QStringList captions;
@@ -198,10 +201,13 @@ TEST_F(DesktopPolish, ARightPressOnThePreviewOpensOnlyTheCopyMenu) {
     for (QMenu* m : ctl().findChildren<QMenu*>())
         QObject::connect(m, &QMenu::aboutToShow, [&] { ++popups; });
     const QPoint at(20, 20);
-    QTest::mousePress(ctl().picSeirikenPrev, Qt::RightButton, Qt::NoModifier, at);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, ctl().picSeirikenPrev->mapToGlobal(at));
-    QApplication::sendEvent(ctl().picSeirikenPrev, &menuEvent);
-    QTest::mouseRelease(ctl().picSeirikenPrev, Qt::RightButton, Qt::NoModifier, at);
+    QTest::mousePress(control<platform::PictureBox>(ctl(), "picSeirikenPrev"), Qt::RightButton,
+                      Qt::NoModifier, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at,
+                                control<platform::PictureBox>(ctl(), "picSeirikenPrev")->mapToGlobal(at));
+    QApplication::sendEvent(control<platform::PictureBox>(ctl(), "picSeirikenPrev"), &menuEvent);
+    QTest::mouseRelease(control<platform::PictureBox>(ctl(), "picSeirikenPrev"), Qt::RightButton,
+                        Qt::NoModifier, at);
     QApplication::processEvents();
     EXPECT_EQ(shown, ctl().MnuHide);
     EXPECT_EQ(captions, QStringList{QStringLiteral("コピー(&C)")});
@@ -211,22 +217,23 @@ TEST_F(DesktopPolish, ARightPressOnThePreviewOpensOnlyTheCopyMenu) {
 
 TEST_F(DesktopPolish, ALargeTicketIsShownWholeReducedAndCopiedFullSize) {
     writeRoute("3", makeRoute(4));
-    opt().chkUseSeiriPrev->setValue(1);
+    control<platform::CheckBox>(opt(), "chkUseSeiriPrev")->setValue(1);
     const QString big = resizedPlugin(440, 186);
     services->dialogs.fileAnswers.push_back(big);
-    opt().Command1->click();
-    ASSERT_EQ(opt().txtSeiriPlgDir->text(), big);
+    control<platform::CommandButton>(opt(), "Command1")->click();
+    ASSERT_EQ(control<platform::TextBox>(opt(), "txtSeiriPlgDir")->text(), big);
     EXPECT_TRUE(services->messages.shown.empty());
-    EXPECT_EQ(opt().List1->itemText(opt().List1->count() - 1),
+    EXPECT_EQ(control<platform::ListBox>(opt(), "List1")
+                  ->itemText(control<platform::ListBox>(opt(), "List1")->count() - 1),
               QStringLiteral("整理券の大きさ ---> 440 × 186（プレビューでは縮小して表示）"));
     ctl().show();
-    ctl().Check4->setValue(1);
+    control<platform::CheckBox>(ctl(), "Check4")->setValue(1);
     keypadReset("3", "1");
-    platform::PictureBox* prev = ctl().picSeirikenPrev;
+    platform::PictureBox* prev = control<platform::PictureBox>(ctl(), "picSeirikenPrev");
     EXPECT_EQ(prev->image().size(), QSize(440, 186));
     // Whole within the console, above the company list, the shape kept.
     EXPECT_TRUE(ctl().rect().contains(prev->geometry())) << prev->geometry().width();
-    EXPECT_LT(prev->geometry().bottom(), ctl().Combo1->geometry().top());
+    EXPECT_LT(prev->geometry().bottom(), control<platform::DropDownList>(ctl(), "Combo1")->geometry().top());
     EXPECT_NEAR(double(prev->width()) / prev->height(), 440.0 / 186.0, 0.05);
     // The ticket's right-hand edge (its border line) shows at the box's right.
     const QImage shown = prev->grab().toImage();
@@ -241,16 +248,17 @@ TEST_F(DesktopPolish, ALargeTicketIsShownWholeReducedAndCopiedFullSize) {
     // A ticket that fits is shown as it is, with no size line.
     ASSERT_NE(opt().SetPlgin(plugin("full.4SP")), 0);
     EXPECT_EQ(prev->size(), QSize(220, 93));
-    EXPECT_FALSE(
-        opt().List1->itemText(opt().List1->count() - 1).startsWith(QStringLiteral("整理券の大きさ")));
+    EXPECT_FALSE(control<platform::ListBox>(opt(), "List1")
+                     ->itemText(control<platform::ListBox>(opt(), "List1")->count() - 1)
+                     .startsWith(QStringLiteral("整理券の大きさ")));
 }
 
 TEST_F(DesktopPolish, ARefusedPluginSaysWhyUnderTheMessage) {
-    opt().chkUseSeiriPrev->setValue(1);
+    control<platform::CheckBox>(opt(), "chkUseSeiriPrev")->setValue(1);
     QByteArray text = "TICKET-PLUGIN 1\n[plugin]\nwidth = 9999\nheight = 93\n";
     writeFile("odd.4SP", text);
     services->dialogs.fileAnswers.push_back(fareDir + "/odd.4SP");
-    opt().Command1->click();
+    control<platform::CommandButton>(opt(), "Command1")->click();
     ASSERT_EQ(services->messages.shown.size(), 1u);
     const platform::MessageRequest& m = services->messages.shown[0];
     EXPECT_EQ(m.text, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
@@ -261,10 +269,10 @@ TEST_F(DesktopPolish, ARefusedPluginSaysWhyUnderTheMessage) {
 
 TEST_F(DesktopPolish, APluginThatBreaksInUseSaysSoOnce) {
     writeRoute("3", makeRoute(6));
-    opt().chkUseSeiriPrev->setValue(1);
+    control<platform::CheckBox>(opt(), "chkUseSeiriPrev")->setValue(1);
     const QString path = resizedPlugin(220, 93);
     ASSERT_NE(opt().SetPlgin(path), 0);
-    opt().txtSeiriPlgDir->setText(path);
+    control<platform::TextBox>(opt(), "txtSeiriPlgDir")->setText(path);
     opt().store();
     keypadReset("3", "1");
     QApplication::processEvents();
@@ -292,14 +300,18 @@ TEST_F(DesktopPolish, APluginThatBreaksInUseSaysSoOnce) {
 
 TEST_F(DesktopPolish, TheConsolesLatinTextsHaveTheConsolesOneTypeface) {
     const QString family = QFontInfo(platform::makeFont(platform::face::PGothic, 9)).family();
-    for (QWidget* w : std::initializer_list<QWidget*>{ctl().Option4[0]->button(), ctl().Option4[1]->button(),
-                                                      ctl().Check4->button(), ctl().Command4, ctl().Command8})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{control<platform::OptionButton>(ctl(), "Option4_0")->button(),
+                                         control<platform::OptionButton>(ctl(), "Option4_1")->button(),
+                                         control<platform::CheckBox>(ctl(), "Check4")->button(),
+                                         control<platform::CommandButton>(ctl(), "Command4"),
+                                         control<platform::CommandButton>(ctl(), "Command8")})
         EXPECT_EQ(QFontInfo(w->font()).family(), family) << w->objectName().toStdString();
 }
 
 TEST_F(DesktopPolish, AScrollThumbIsDarkerThanItsTrack) {
     ctl().show();
-    auto* bar = ctl().HScroll1[0]->findChild<QScrollBar*>();
+    auto* bar = control<platform::HScrollBar>(ctl(), "HScroll1_0")->findChild<QScrollBar*>();
     ASSERT_NE(bar, nullptr);
     QStyleOptionSlider opt;
     opt.initFrom(bar);

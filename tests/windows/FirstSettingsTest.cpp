@@ -2,6 +2,7 @@
 // must hold what the program itself saves after a first start with nothing
 // changed, or a newcomer's first start would look different from the guide.
 #include "routetools/FirstSettings.h"
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "model/SettingsFile.h"
 #include "windows/mdlIniIoEx.h"
@@ -11,7 +12,7 @@ using namespace testing_support;
 class FirstSettings : public ProgramTest {};
 
 TEST_F(FirstSettings, ToolsFirstStartIsTheProgramsFirstSave) {
-    opt().Text2[0]->setText(QString()); // as a first start leaves it
+    control<platform::TextBox>(opt(), "Text2_0")->setText(QString()); // as a first start leaves it
     opt().store();
     program->ini().SaveSettings();
     const QString path = model::settingsPath(services->dir.path(), QStringLiteral("MFD-3010"));

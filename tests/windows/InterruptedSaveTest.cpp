@@ -4,6 +4,7 @@
 // is whole, loads at the next start without a word, and is one of the two
 // versions: the one before the save or the one it was writing.
 #include "Fakes.h"
+#include "NamedControls.h"
 #include "SettingsFolder.h"
 #include "model/SettingsFile.h"
 #include "windows/Program.h"
@@ -62,7 +63,7 @@ class InterruptedSave : public SettingsFolderTest {
         QStringList messages;
         for (const auto& m : services.messages.shown)
             messages << m.text;
-        return {program.frmOption()->Text2[0]->text(), messages};
+        return {control<platform::TextBox>(*program.frmOption(), "Text2_0")->text(), messages};
     }
     // The file is a whole settings file, nothing more, and holds one of the versions.
     void expectWhole(const std::vector<QString>& versions) {

@@ -1,4 +1,5 @@
 #include "windows/Keys.h"
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ TEST_F(Keys, EachKeyDoesWhatItsButtonDoesOnEitherWindow) {
                 program.reset();
                 program = std::make_unique<windows::Program>();
                 program->start();
-                opt().Text2[0]->setText(fareDir);
+                control<platform::TextBox>(opt(), "Text2_0")->setText(fareDir);
                 opt().store();
                 ctl().onOperatorInput = [this](const model::TripAction& a) { inputs.push_back(a); };
                 resetRoute3();
@@ -72,18 +73,20 @@ TEST_F(Keys, EachKeyDoesWhatItsButtonDoesOnEitherWindow) {
                           c.mods);
                 } else {
                     // The button the operator would click for it.
-                    QAbstractButton* button = c.kind == K::Forward     ? ctl().Command2[1]
-                                              : c.kind == K::Back      ? ctl().Command2[0]
-                                              : c.kind == K::Clear     ? ctl().Check1->button()
-                                              : c.kind == K::LateNight ? ctl().Check2->button()
-                                                                       : ctl().Command1[0];
+                    QAbstractButton* button =
+                        c.kind == K::Forward     ? control<platform::CommandButton>(ctl(), "Command2_1")
+                        : c.kind == K::Back      ? control<platform::CommandButton>(ctl(), "Command2_0")
+                        : c.kind == K::Clear     ? control<platform::CheckBox>(ctl(), "Check1")->button()
+                        : c.kind == K::LateNight ? control<platform::CheckBox>(ctl(), "Check2")->button()
+                                                 : control<platform::CommandButton>(ctl(), "Command1_0");
                     button->click();
                 }
                 return Seen{inputs,
                             data().CurrentRow,
-                            ctl().Check1->value(),
-                            ctl().Check2->value(),
-                            ctl().Label2[0]->text() + "-" + ctl().Label2[2]->text(),
+                            control<platform::CheckBox>(ctl(), "Check1")->value(),
+                            control<platform::CheckBox>(ctl(), "Check2")->value(),
+                            control<platform::Label>(ctl(), "Label2_0")->text() + "-" +
+                                control<platform::Label>(ctl(), "Label2_2")->text(),
                             stopName()};
             };
             const Seen clicked = run(false);
@@ -108,13 +111,13 @@ TEST_F(Keys, StepKeysMoveTheRouteLikeTheButtons) {
     press(panel(), Qt::Key_PageUp);
     EXPECT_EQ(stopName(), QStringLiteral("停留所2"));
     press(ctl(), Qt::Key_Delete);
-    EXPECT_EQ(ctl().Check1->value(), 1);
+    EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), 1);
     EXPECT_EQ(stopName(), QString());
     press(ctl(), Qt::Key_Delete);
-    EXPECT_EQ(ctl().Check1->value(), 0);
+    EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), 0);
     EXPECT_EQ(stopName(), QStringLiteral("停留所2"));
     press(ctl(), Qt::Key_N);
-    EXPECT_EQ(ctl().Check2->value(), 1);
+    EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check2")->value(), 1);
 }
 
 TEST_F(Keys, AKeyDoesNothingWhileItsButtonIsDisabled) {
@@ -124,15 +127,16 @@ TEST_F(Keys, AKeyDoesNothingWhileItsButtonIsDisabled) {
         press(panel(), key);
     }
     EXPECT_TRUE(inputs.empty());
-    EXPECT_EQ(ctl().Check1->value(), 0);
+    EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), 0);
     EXPECT_TRUE(services->media.commands.empty());
 
     // While cleared: stepping, the reset, the late-night fare and the keypad are locked.
     resetRoute3();
     press(ctl(), Qt::Key_Delete);
-    ASSERT_EQ(ctl().Check1->value(), 1);
+    ASSERT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), 1);
     ctl().Frame1_DblClick(0); // the keypad to the front
-    const QString readout = ctl().Label2[0]->text() + "-" + ctl().Label2[2]->text();
+    const QString readout = control<platform::Label>(ctl(), "Label2_0")->text() + "-" +
+                            control<platform::Label>(ctl(), "Label2_2")->text();
     inputs.clear();
     services->media.commands.clear();
     for (int key :
@@ -140,20 +144,22 @@ TEST_F(Keys, AKeyDoesNothingWhileItsButtonIsDisabled) {
         press(ctl(), key);
     EXPECT_TRUE(inputs.empty());
     EXPECT_EQ(data().CurrentRow, 0);
-    EXPECT_EQ(ctl().Check2->value(), 0);
+    EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check2")->value(), 0);
     EXPECT_TRUE(services->media.commands.empty());
-    EXPECT_EQ(ctl().Label2[0]->text() + "-" + ctl().Label2[2]->text(), readout);
+    EXPECT_EQ(control<platform::Label>(ctl(), "Label2_0")->text() + "-" +
+                  control<platform::Label>(ctl(), "Label2_2")->text(),
+              readout);
     // The clear itself stays usable, so the panel can be shown again.
     press(ctl(), Qt::Key_Delete);
-    EXPECT_EQ(ctl().Check1->value(), 0);
+    EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), 0);
 }
 
 TEST_F(Keys, KeypadKeysTypeOnTheKeypadOnlyWhileItIsInFront) {
     // The list frame is in front: a typed digit belongs to the focused list.
-    ctl().List2[4]->setFocus();
+    control<windows::DigitList>(ctl(), "List2_4")->setFocus();
     press(ctl(), Qt::Key_7);
-    EXPECT_EQ(ctl().Label2[2]->text(), QString());
-    EXPECT_EQ(ctl().List2[4]->text(), QStringLiteral("7"));
+    EXPECT_EQ(control<platform::Label>(ctl(), "Label2_2")->text(), QString());
+    EXPECT_EQ(control<windows::DigitList>(ctl(), "List2_4")->text(), QStringLiteral("7"));
 
     ctl().Frame1_DblClick(0);
     ASSERT_EQ(ctl().frontEntryFrame(), 1);
@@ -162,8 +168,8 @@ TEST_F(Keys, KeypadKeysTypeOnTheKeypadOnlyWhileItIsInFront) {
     press(ctl(), Qt::Key_3);
     press(panel(), Qt::Key_Asterisk);
     press(panel(), Qt::Key_1, Qt::KeypadModifier);
-    EXPECT_EQ(ctl().Label2[0]->text(), QStringLiteral("3"));
-    EXPECT_EQ(ctl().Label2[2]->text(), QStringLiteral("1"));
+    EXPECT_EQ(control<platform::Label>(ctl(), "Label2_0")->text(), QStringLiteral("3"));
+    EXPECT_EQ(control<platform::Label>(ctl(), "Label2_2")->text(), QStringLiteral("1"));
     ASSERT_EQ(inputs.size(), 4u);
     EXPECT_EQ(inputs[0], model::TripAction::key(10));
     EXPECT_EQ(inputs[3], model::TripAction::key(1));
@@ -173,10 +179,10 @@ TEST_F(Keys, KeypadKeysTypeOnTheKeypadOnlyWhileItIsInFront) {
 
     // Back to the lists: the keypad's keys are off again.
     ctl().Frame1_DblClick(1);
-    ctl().List3[2]->setFocus();
+    control<windows::DigitList>(ctl(), "List3_2")->setFocus();
     press(ctl(), Qt::Key_5);
-    EXPECT_EQ(ctl().Label2[2]->text(), QStringLiteral("1"));
-    EXPECT_EQ(ctl().List3[2]->text(), QStringLiteral("5"));
+    EXPECT_EQ(control<platform::Label>(ctl(), "Label2_2")->text(), QStringLiteral("1"));
+    EXPECT_EQ(control<windows::DigitList>(ctl(), "List3_2")->text(), QStringLiteral("5"));
 }
 
 TEST_F(Keys, TheConsoleTooltipsNameTheKeys) {
@@ -184,15 +190,15 @@ TEST_F(Keys, TheConsoleTooltipsNameTheKeys) {
         QWidget* widget;
         const char* has;
     } cases[] = {
-        {ctl().Command2[1], "データ送り（キー：→ / PageDown）"},
-        {ctl().Command2[0], "データ戻し（キー：← / PageUp）"},
-        {ctl().Check1, "表示消去（キー：Delete）"},
-        {ctl().Command1[0], "リセット（キー：Enter）"},
-        {ctl().Command1[1], "リセット（キー：Enter）"},
-        {ctl().Check2, "深夜料金（キー：N）"},
-        {ctl().CommandButton1[4], "4（キー：4）"},
-        {ctl().CommandButton1[10], "系統（キー：/）"},
-        {ctl().CommandButton1[11], "区間（キー：*）"},
+        {control<platform::CommandButton>(ctl(), "Command2_1"), "データ送り（キー：→ / PageDown）"},
+        {control<platform::CommandButton>(ctl(), "Command2_0"), "データ戻し（キー：← / PageUp）"},
+        {control<platform::CheckBox>(ctl(), "Check1"), "表示消去（キー：Delete）"},
+        {control<platform::CommandButton>(ctl(), "Command1_0"), "リセット（キー：Enter）"},
+        {control<platform::CommandButton>(ctl(), "Command1_1"), "リセット（キー：Enter）"},
+        {control<platform::CheckBox>(ctl(), "Check2"), "深夜料金（キー：N）"},
+        {control<platform::CommandButton>(ctl(), "CommandButton1_4"), "4（キー：4）"},
+        {control<platform::CommandButton>(ctl(), "CommandButton1_10"), "系統（キー：/）"},
+        {control<platform::CommandButton>(ctl(), "CommandButton1_11"), "区間（キー：*）"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(c.widget->toolTip().contains(QString::fromUtf8(c.has)))

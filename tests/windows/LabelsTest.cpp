@@ -1,3 +1,4 @@
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "windows/mdlPanelModel.h"
 
@@ -5,7 +6,9 @@ using namespace testing_support;
 
 class Labels : public ProgramTest {
   protected:
-    QString label(int n) { return panel().lblSeiriNum[static_cast<size_t>(n)]->text(); }
+    QString label(int n) {
+        return control<platform::Label>(panel(), "lblSeiriNum", static_cast<size_t>(n))->text();
+    }
 };
 
 TEST_F(Labels, TwelveStylesWithAndWithoutPadding) {
@@ -24,7 +27,8 @@ TEST_F(Labels, TwelveStylesWithAndWithoutPadding) {
         EXPECT_EQ(label(1), c.first) << c.style;
         EXPECT_EQ(label(2), c.second) << c.style;
         EXPECT_EQ(label(30), c.last) << c.style;
-        EXPECT_EQ(panel().lblSeiriNum[1]->font().family(), QStringLiteral("IPAPGothic"));
+        EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum_1")->font().family(),
+                  QStringLiteral("IPAPGothic"));
     }
     windows::SeirikenNumSet(panel(), 2, 0);
     windows::SeirikenNumSet(panel(), 0, 0);
@@ -33,18 +37,20 @@ TEST_F(Labels, TwelveStylesWithAndWithoutPadding) {
 }
 
 TEST_F(Labels, ModelDefaultsWithoutSettings) {
-    EXPECT_EQ(opt().Check1->value(), 1);
-    EXPECT_EQ(opt().Command5[0]->faceColor(), 0x00FFFFFFu);
-    EXPECT_EQ(opt().Command5[1]->faceColor(), 0x00C0FFC0u);
-    EXPECT_EQ(opt().Command5[2]->faceColor(), 0x00C0FFC0u);
-    EXPECT_EQ(panel().lblSeiriNum[1]->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(control<platform::CheckBox>(opt(), "Check1")->value(), 1);
+    EXPECT_EQ(control<platform::CommandButton>(opt(), "Command5_0")->faceColor(), 0x00FFFFFFu);
+    EXPECT_EQ(control<platform::CommandButton>(opt(), "Command5_1")->faceColor(), 0x00C0FFC0u);
+    EXPECT_EQ(control<platform::CommandButton>(opt(), "Command5_2")->faceColor(), 0x00C0FFC0u);
+    EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum_1")->palette().color(QPalette::WindowText),
+              QColor(255, 255, 255));
     // All three backlight states start with the built-in panel.
     EXPECT_EQ(panel().picture(), panel().imgRes[0]);
     EXPECT_EQ(panel().imgRes[1], panel().imgRes[0]);
     EXPECT_EQ(panel().imgRes[2], panel().imgRes[0]);
     EXPECT_EQ(panel().picture().size(), QSize(621, 319));
-    ctl().Option4[1]->setValue(true);
-    EXPECT_EQ(panel().lblSeiriNum[30]->palette().color(QPalette::WindowText), QColor(0xC0, 0xFF, 0xC0));
+    control<platform::OptionButton>(ctl(), "Option4_1")->setValue(true);
+    EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum_30")->palette().color(QPalette::WindowText),
+              QColor(0xC0, 0xFF, 0xC0));
 }
 
 TEST(FullWidth, EveryCharacterInItsFullWidthForm) {

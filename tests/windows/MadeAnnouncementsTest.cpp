@@ -2,6 +2,7 @@
 // 送り speaks the next line with its kind's chime, and each 「次は」 line moves
 // the panel to the stop it names, from the section's stop to the terminal;
 // 戻し through the list brings the panel back to where the trip began.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "routetools/AnnouncementMaker.h"
 
@@ -13,11 +14,12 @@ class MadeAnnouncementsOnTheConsole : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        opt().Text2[1]->setText(fareDir); // the announcement folder
+        control<platform::TextBox>(opt(), "Text2_1")->setText(fareDir); // the announcement folder
         for (int i = 3; i <= 6; ++i)
-            opt().txtSelectSound[static_cast<size_t>(i)]->setText(
-                makeSound(QStringLiteral("pre%1.wav").arg(i)));
-        opt().Option2[3]->setValue(true); // the chime by each line's sound flag
+            control<platform::TextBox>(opt(), "txtSelectSound", i)
+                ->setText(makeSound(QStringLiteral("pre%1.wav").arg(i)));
+        control<platform::OptionButton>(opt(), "Option2_3")
+            ->setValue(true); // the chime by each line's sound flag
         opt().store();
     }
     QString makeSound(const QString& name) {

@@ -1,3 +1,4 @@
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "model/SettingsFile.h"
 #include "platform/Colors.h"
@@ -22,11 +23,13 @@ class PanelScale : public ProgramTest {
     }
     // Every element's place on the window.
     std::vector<QRect> layout() {
-        std::vector<QRect> out{panel().ChimeiCtl->geometry(), panel().TimeDegit[0]->geometry(),
-                               panel().TimeDegit[1]->geometry()};
+        std::vector<QRect> out{control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->geometry(),
+                               control<elements::M_Degit>(panel(), "TimeDegit_0")->geometry(),
+                               control<elements::M_Degit>(panel(), "TimeDegit_1")->geometry()};
         for (int c = 1; c <= 30; ++c) {
-            out.push_back(panel().Degit[static_cast<size_t>(c)]->geometry());
-            out.push_back(panel().lblSeiriNum[static_cast<size_t>(c)]->geometry());
+            out.push_back(control<elements::M_Degit>(panel(), "Degit", static_cast<size_t>(c))->geometry());
+            out.push_back(
+                control<platform::Label>(panel(), "lblSeiriNum", static_cast<size_t>(c))->geometry());
         }
         return out;
     }
@@ -39,7 +42,7 @@ class PanelScale : public ProgramTest {
 TEST_F(PanelScale, TheWindowEveryElementAndTheOutlineGrowTogether) {
     const std::vector<QRect> atOne = layout();
     const QRegion outlineAtOne = panel().mask();
-    const int labelPx = panel().lblSeiriNum[1]->font().pixelSize();
+    const int labelPx = control<platform::Label>(panel(), "lblSeiriNum_1")->font().pixelSize();
     struct Case {
         double scale;
         QSize window;
@@ -53,14 +56,16 @@ TEST_F(PanelScale, TheWindowEveryElementAndTheOutlineGrowTogether) {
         SCOPED_TRACE(c.scale);
         panel().setScale(c.scale);
         EXPECT_EQ(panel().size(), c.window);
-        EXPECT_EQ(panel().Degit[1]->geometry(), c.cell1);
-        EXPECT_EQ(panel().Degit[30]->geometry(), c.cell30);
-        EXPECT_EQ(panel().ChimeiCtl->geometry(), c.name);
-        EXPECT_EQ(panel().lblSeiriNum[30]->geometry(), panel().scaled(windows::ticketLabelRect(30)));
-        EXPECT_EQ(panel().lblSeiriNum[7]->font().pixelSize(), qRound(labelPx * c.scale));
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit_1")->geometry(), c.cell1);
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit_30")->geometry(), c.cell30);
+        EXPECT_EQ(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->geometry(), c.name);
+        EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum_30")->geometry(),
+                  panel().scaled(windows::ticketLabelRect(30)));
+        EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum_7")->font().pixelSize(),
+                  qRound(labelPx * c.scale));
         // The elements keep their logical sizes for the program.
-        EXPECT_EQ(panel().Degit[1]->logicalSize(), QSize(52, 20));
-        EXPECT_EQ(panel().TimeDegit[0]->logicalSize(), QSize(34, 26));
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit_1")->logicalSize(), QSize(52, 20));
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_0")->logicalSize(), QSize(34, 26));
         // One logical pixel cut at each corner, as large as the scale makes it.
         const int z = qRound(c.scale);
         const QRegion m = panel().mask();
@@ -76,7 +81,7 @@ TEST_F(PanelScale, TheWindowEveryElementAndTheOutlineGrowTogether) {
     EXPECT_EQ(panel().size(), QSize(621, 319));
     EXPECT_EQ(layout(), atOne);
     EXPECT_EQ(panel().mask(), outlineAtOne);
-    EXPECT_EQ(panel().lblSeiriNum[7]->font().pixelSize(), labelPx);
+    EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum_7")->font().pixelSize(), labelPx);
     // A scale not offered is the plain size.
     panel().setScale(2.5);
     EXPECT_EQ(panel().scale(), 1.0);
@@ -92,8 +97,8 @@ TEST_F(PanelScale, ThePanelItselfShowsSquareDotsAndSharpSegmentsAtTwiceAndThreeT
         const QImage shot = panel().grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shot.size(), QSize(621 * z, 319 * z));
         // The stop name: each logical pixel of the display a z x z block.
-        const QImage name = panel().ChimeiCtl->visibleImage();
-        const QRgb dot = platform::toRgb(panel().ChimeiCtl->ForeColor());
+        const QImage name = control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->visibleImage();
+        const QRgb dot = platform::toRgb(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->ForeColor());
         int litBlocks = 0;
         for (int y = 0; y < 56; ++y)
             for (int x = 0; x < 432; ++x) {
@@ -110,7 +115,7 @@ TEST_F(PanelScale, ThePanelItselfShowsSquareDotsAndSharpSegmentsAtTwiceAndThreeT
         EXPECT_EQ(litPixels, litBlocks * z * z);
         // Fare cell 1: its segments where they belong, the top edge of the
         // "1"'s neighbour "2" sharp (position 1 shows '1', position 2 '2').
-        const elements::M_Degit& c1 = *panel().Degit[1];
+        const elements::M_Degit& c1 = *control<elements::M_Degit>(panel(), "Degit_1");
         const elements::SevenSegmentPainter& sp = c1.segmentPainter();
         const QRgb lit = platform::toRgb(c1.DegitForeColor()), back = platform::toRgb(c1.BackColor());
         const QPoint origin = QPoint(49, 192) * z;
@@ -160,7 +165,7 @@ TEST_F(PanelScale, TheSettingsFileIsTheSameWhateverTheScaleAndOnTop) {
     QFile::remove(settingsFile());
     program = std::make_unique<windows::Program>();
     program->start();
-    opt().Text2[0]->setText(fareDir); // as the first program had it
+    control<platform::TextBox>(opt(), "Text2_0")->setText(fareDir); // as the first program had it
     opt().store();
     program->setPanelScale(3);
     program->setPanelOnTop(true);
@@ -172,8 +177,9 @@ TEST_F(PanelScale, TheSettingsFileIsTheSameWhateverTheScaleAndOnTop) {
 
 TEST_F(PanelScale, RightButtonOnThePanelOpensItsMenuAndItBringsTheConsoleBack) {
     // Anywhere on the panel, a fare cell included.
-    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), panel().Degit[5]->mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(panel().Degit[5], &e);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
+                        control<elements::M_Degit>(panel(), "Degit_5")->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(control<elements::M_Degit>(panel(), "Degit_5"), &e);
     EXPECT_TRUE(panel().menu()->isVisible());
     panel().menu()->hide();
     EXPECT_EQ(panel().dragsStarted(), 0);
@@ -188,13 +194,13 @@ TEST_F(PanelScale, RightButtonOnThePanelOpensItsMenuAndItBringsTheConsoleBack) {
 TEST_F(PanelScale, TheConsoleMenuOpensOnTheConsoleButNotOnADigitList) {
     auto* menu = ctl().findChild<windows::ConsoleMenu*>();
     ASSERT_NE(menu, nullptr);
-    QWidget* list = ctl().List2[4];
+    QWidget* list = control<windows::DigitList>(ctl(), "List2_4");
     QContextMenuEvent onList(QContextMenuEvent::Mouse, QPoint(3, 3), list->mapToGlobal(QPoint(3, 3)));
     QCoreApplication::sendEvent(list, &onList);
     EXPECT_FALSE(menu->isVisible());
     QContextMenuEvent onFrame(QContextMenuEvent::Mouse, QPoint(60, 150),
-                              ctl().Frame1[0]->mapToGlobal(QPoint(60, 150)));
-    QCoreApplication::sendEvent(ctl().Frame1[0], &onFrame);
+                              control<platform::Frame>(ctl(), "Frame1_0")->mapToGlobal(QPoint(60, 150)));
+    QCoreApplication::sendEvent(control<platform::Frame>(ctl(), "Frame1_0"), &onFrame);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->startRecordingAction()->isEnabled());
     EXPECT_FALSE(menu->stopRecordingAction()->isEnabled());

@@ -3,6 +3,7 @@
 // (the reset's pause, a synchronous chime, the stop name's own yields), the
 // panel ends in the state its display-clear toggle shows, and the release shows
 // the current stop.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "platform/Colors.h"
 
@@ -18,7 +19,7 @@ class PanelState : public ProgramTest {
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
             timedOut = true;
-            panel().ChimeiCtl->stopScrolling();
+            control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->stopScrolling();
         });
     }
     void SetUp() override {
@@ -48,7 +49,7 @@ class PanelState : public ProgramTest {
             post(QEvent::MouseButtonRelease, Qt::NoButton);
         }
     }
-    QWidget* toggle() { return ctl().Check1->button(); }
+    QWidget* toggle() { return control<platform::CheckBox>(ctl(), "Check1")->button(); }
     // Queues the click from inside the next yield: it waits for the yield after.
     void clickAtSecondYield() {
         QTimer::singleShot(0, &ctl(), [this] { queueClick(toggle()); });
@@ -57,8 +58,9 @@ class PanelState : public ProgramTest {
     // the frame shows nor the drawn line (a long one starts beyond the right
     // edge).
     bool nameDark() {
-        const QRgb back = platform::toRgb(panel().ChimeiCtl->BackColor());
-        for (const QImage& img : {panel().ChimeiCtl->visibleImage(), panel().ChimeiCtl->displayArea()})
+        const QRgb back = platform::toRgb(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->BackColor());
+        for (const QImage& img : {control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->visibleImage(),
+                                  control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->displayArea()})
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x)
                     if (img.pixel(x, y) != back) return false;
@@ -70,11 +72,13 @@ class PanelState : public ProgramTest {
     // usable, as the toggle says.
     void expectPanelMatchesToggle(const std::string& when) {
         SCOPED_TRACE(when);
-        const bool cleared = ctl().Check1->value() == 1;
-        EXPECT_EQ(ctl().Check1->button()->isChecked(), cleared);
-        for (QWidget* w : {static_cast<QWidget*>(ctl().Frame1[0]), static_cast<QWidget*>(ctl().Frame1[1]),
-                           static_cast<QWidget*>(ctl().Command2[0]), static_cast<QWidget*>(ctl().Command2[1]),
-                           static_cast<QWidget*>(ctl().Frame6)})
+        const bool cleared = control<platform::CheckBox>(ctl(), "Check1")->value() == 1;
+        EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->button()->isChecked(), cleared);
+        for (QWidget* w : {static_cast<QWidget*>(control<platform::Frame>(ctl(), "Frame1_0")),
+                           static_cast<QWidget*>(control<platform::Frame>(ctl(), "Frame1_1")),
+                           static_cast<QWidget*>(control<platform::CommandButton>(ctl(), "Command2_0")),
+                           static_cast<QWidget*>(control<platform::CommandButton>(ctl(), "Command2_1")),
+                           static_cast<QWidget*>(control<platform::Frame>(ctl(), "Frame6"))})
             EXPECT_EQ(w->isEnabled(), !cleared) << w->metaObject()->className();
         EXPECT_EQ(panel().Timer1->isActive(), !cleared);
         const int row = data().CurrentRow + 1;
@@ -82,8 +86,8 @@ class PanelState : public ProgramTest {
             EXPECT_TRUE(nameDark());
             for (int c = 1; c <= 30; ++c)
                 EXPECT_EQ(cell(c), QString()) << c;
-            EXPECT_EQ(panel().TimeDegit[0]->shownText(), QString());
-            EXPECT_EQ(panel().TimeDegit[1]->shownText(), QString());
+            EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_0")->shownText(), QString());
+            EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_1")->shownText(), QString());
         } else {
             EXPECT_FALSE(nameDark());
             EXPECT_EQ(stopName(), data().row(row).Name);
@@ -113,10 +117,10 @@ TEST_F(PanelState, ClearClickedDuringTheResetKeepsThePanelDarkAndTheReleaseShows
         };
         if (c.beforeTheReset) queueClick(toggle());
         keypadReset("5", "1");
-        EXPECT_EQ(ctl().Check1->value(), 1);
+        EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), 1);
         expectPanelMatchesToggle("after the reset");
         EXPECT_EQ(data().CurrentRow, 0); // the route is set all the same
-        ctl().Check1->setValue(0);
+        control<platform::CheckBox>(ctl(), "Check1")->setValue(0);
         expectPanelMatchesToggle("after the release");
         EXPECT_EQ(stopName(), QStringLiteral("停留所1"));
     }
@@ -128,8 +132,8 @@ TEST_F(PanelState, ClearWaitingDuringASynchronousChimeKeepsThePanelDark) {
     ASSERT_TRUE(chime.open(QIODevice::WriteOnly));
     chime.write("RIFF");
     chime.close();
-    opt().txtSelectSound[7]->setText(chime.fileName());
-    opt().Option6[0]->setValue(true); // synchronous
+    control<platform::TextBox>(opt(), "txtSelectSound_7")->setText(chime.fileName());
+    control<platform::OptionButton>(opt(), "Option6_0")->setValue(true); // synchronous
     opt().store();
     // The operator clicks 表示消去 while the chime plays; the click waits.
     struct Spy : platform::MediaControl {
@@ -145,10 +149,10 @@ TEST_F(PanelState, ClearWaitingDuringASynchronousChimeKeepsThePanelDark) {
         platform::ServicesScope scope(s);
         ctl().Command2_Click(1);
     }
-    EXPECT_EQ(ctl().Check1->value(), 1);
+    EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), 1);
     EXPECT_EQ(data().CurrentRow, 1);
     expectPanelMatchesToggle("after the step");
-    ctl().Check1->setValue(0);
+    control<platform::CheckBox>(ctl(), "Check1")->setValue(0);
     expectPanelMatchesToggle("after the release");
     EXPECT_EQ(stopName(), QStringLiteral("停留所2"));
 }
@@ -163,18 +167,19 @@ TEST_F(PanelState, ClearHandledInTheStopNamesOwnYieldKeepsThePanelDark) {
         clickAtSecondYield();
         ctl().Command2_Click(1);
         EXPECT_FALSE(timedOut);
-        EXPECT_EQ(ctl().Check1->value(), 1);
+        EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), 1);
         expectPanelMatchesToggle("after the step");
         // The release shows the stop again; a long name scrolls on until the
         // next name, so the look is taken from inside the scroll.
         bool litWhileScrolling = false;
         if (target == 4) {
             QTimer::singleShot(50, &ctl(), [&] {
-                litWhileScrolling = panel().ChimeiCtl->isScrolling() && !nameDark();
-                panel().ChimeiCtl->stopScrolling();
+                litWhileScrolling =
+                    control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->isScrolling() && !nameDark();
+                control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->stopScrolling();
             });
         }
-        ctl().Check1->setValue(0);
+        control<platform::CheckBox>(ctl(), "Check1")->setValue(0);
         EXPECT_FALSE(timedOut);
         if (target == 4) {
             EXPECT_TRUE(litWhileScrolling);
@@ -185,10 +190,10 @@ TEST_F(PanelState, ClearHandledInTheStopNamesOwnYieldKeepsThePanelDark) {
 
 TEST_F(PanelState, SettingsClosedWhileClearedLeaveThePanelDark) {
     keypadReset("5", "2");
-    ctl().Check1->setValue(1);
+    control<platform::CheckBox>(ctl(), "Check1")->setValue(1);
     ctl().Command4_Click();
     expectPanelMatchesToggle("after the settings");
-    ctl().Check1->setValue(0);
+    control<platform::CheckBox>(ctl(), "Check1")->setValue(0);
     expectPanelMatchesToggle("after the release");
 }
 
@@ -219,9 +224,10 @@ TEST_F(PanelState, AnyOrderOfClicksOnTheToggleEndsInTheToggledState) {
             QCoreApplication::processEvents();
         }
         QCoreApplication::processEvents(); // the clear's own follow-up
-        EXPECT_EQ(ctl().Check1->value(), c.clicks % 2);
+        EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), c.clicks % 2);
         expectPanelMatchesToggle("after the clicks");
-        if (ctl().Check1->value() == 1) ctl().Check1->setValue(0);
+        if (control<platform::CheckBox>(ctl(), "Check1")->value() == 1)
+            control<platform::CheckBox>(ctl(), "Check1")->setValue(0);
         expectPanelMatchesToggle("after the release");
         ctl().Command2_Click(1);
         EXPECT_EQ(stopName(), QStringLiteral("停留所3")); // stepping works on
@@ -229,12 +235,13 @@ TEST_F(PanelState, AnyOrderOfClicksOnTheToggleEndsInTheToggledState) {
 }
 
 TEST_F(PanelState, SettingsRedrawTheNameByTheFirstRowRule) {
-    opt().Combo6->setListIndex(2); // the prefix in the same size
+    control<platform::DropDownList>(opt(), "Combo6")->setListIndex(2); // the prefix in the same size
     opt().store();
-    panel().ChimeiCtl->setTsugiwaColor(0x0000FF);
+    control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->setTsugiwaColor(0x0000FF);
     auto prefixDots = [this] {
-        const QImage& img = panel().ChimeiCtl->displayArea();
-        const QRgb prefix = platform::toRgb(panel().ChimeiCtl->TsugiwaColor());
+        const QImage& img = control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->displayArea();
+        const QRgb prefix =
+            platform::toRgb(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->TsugiwaColor());
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < 108 && x < img.width(); ++x)
@@ -246,7 +253,7 @@ TEST_F(PanelState, SettingsRedrawTheNameByTheFirstRowRule) {
     ctl().Command4_Click();
     EXPECT_EQ(stopName(), QStringLiteral("停留所1"));
     EXPECT_EQ(prefixDots(), 0); // the route's first row: never the prefix
-    EXPECT_EQ(panel().ChimeiCtl->TsugiwaMode(), 2);
+    EXPECT_EQ(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->TsugiwaMode(), 2);
     ctl().Command2_Click(1);
     ctl().Command4_Click();
     EXPECT_EQ(stopName(), QStringLiteral("停留所2"));

@@ -2,6 +2,7 @@
 // A fresh program for every test: all seams faked, the executable's folder a
 // temporary directory, fare files written there by the same code that reads them.
 #include "Fakes.h"
+#include "NamedControls.h"
 #include "RouteRows.h"
 #include "model/Hy3Format.h"
 #include "windows/Form1.h"
@@ -57,8 +58,10 @@ class ProgramTest : public ::testing::Test {
         ctl().Command1_Click(1);
     }
     // What fare cell c shows: the lit characters drawn in its positions.
-    QString cell(int c) { return panel().Degit[static_cast<size_t>(c)]->shownText(); }
-    QString stopName() { return panel().ChimeiCtl->currentText(); }
+    QString cell(int c) {
+        return control<elements::M_Degit>(panel(), "Degit", static_cast<size_t>(c))->shownText();
+    }
+    QString stopName() { return control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->currentText(); }
     std::vector<QString> messageTexts() const {
         std::vector<QString> t;
         for (const auto& m : services->messages.shown)

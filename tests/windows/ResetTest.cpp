@@ -1,3 +1,4 @@
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 
 #include <QDir>
@@ -15,9 +16,9 @@ TEST_F(Reset, KeypadRouteAndSectionShowTheFirstStop) {
     EXPECT_EQ(data().CurrentRow, 2);
     EXPECT_EQ(stopName(), QStringLiteral("停留所3"));
     EXPECT_EQ(cell(3), QString::number(100 + 10 * (3 + 3)));
-    EXPECT_TRUE(ctl().Command2[0]->isEnabled());
-    EXPECT_TRUE(ctl().Command2[1]->isEnabled());
-    EXPECT_TRUE(ctl().Check1->isEnabled());
+    EXPECT_TRUE(control<platform::CommandButton>(ctl(), "Command2_0")->isEnabled());
+    EXPECT_TRUE(control<platform::CommandButton>(ctl(), "Command2_1")->isEnabled());
+    EXPECT_TRUE(control<platform::CheckBox>(ctl(), "Check1")->isEnabled());
     EXPECT_TRUE(services->messages.shown.empty());
 }
 
@@ -25,8 +26,8 @@ TEST_F(Reset, ListEntryKeepsLeadingZerosButReadsTheSameFile) {
     writeRoute("12", makeRoute(5));
     const int digits[] = {0, 0, 0, 1, 2};
     for (int i = 0; i < 5; ++i)
-        ctl().List2[i]->setListIndex(digits[i]);
-    ctl().List3[2]->setListIndex(1);
+        control<windows::DigitList>(ctl(), "List2", i)->setListIndex(digits[i]);
+    control<windows::DigitList>(ctl(), "List3_2")->setListIndex(1);
     ctl().Command1_Click(0);
     EXPECT_EQ(data().RouteNumber, "00012");
     EXPECT_EQ(data().SectionNumber, 1);
@@ -57,7 +58,7 @@ TEST_F(Reset, SectionMustLeaveAtLeastOneStopAfterIt) {
     keypadReset("1", "1");
     EXPECT_EQ(messageTexts(), std::vector<QString>{sectionMessage});
     EXPECT_EQ(data().RowCount, 1); // the count is kept even though the file was refused
-    EXPECT_FALSE(ctl().Command2[1]->isEnabled());
+    EXPECT_FALSE(control<platform::CommandButton>(ctl(), "Command2_1")->isEnabled());
     services->messages.shown.clear();
     keypadReset("10", "9");
     EXPECT_TRUE(services->messages.shown.empty());
@@ -79,8 +80,8 @@ TEST_F(Reset, MissingFileStillPlaysTheSoundAndReloadsAnnouncements) {
     ASSERT_TRUE(chime.open(QIODevice::WriteOnly));
     chime.write("RIFF");
     chime.close();
-    opt().txtSelectSound[0]->setText(chime.fileName());
-    opt().Text2[1]->setText(services->dir.path());
+    control<platform::TextBox>(opt(), "txtSelectSound_0")->setText(chime.fileName());
+    control<platform::TextBox>(opt(), "Text2_1")->setText(services->dir.path());
     opt().store();
     // The announcements of route 77 (typed with a leading zero) sit in the folder
     // named without a separator at its end.
@@ -104,7 +105,7 @@ TEST_F(Reset, MissingFileStillPlaysTheSoundAndReloadsAnnouncements) {
 TEST_F(Reset, FolderWithOrWithoutTrailingSeparatorAndEmptyFolder) {
     writeRoute("5", makeRoute(3));
     for (const QString& folder : {fareDir, fareDir + "/", fareDir + "\\"}) {
-        opt().Text2[0]->setText(folder);
+        control<platform::TextBox>(opt(), "Text2_0")->setText(folder);
         opt().store();
         keypadReset("5", "1");
         EXPECT_EQ(stopName(), QStringLiteral("停留所1")) << folder.toStdString();
@@ -113,7 +114,7 @@ TEST_F(Reset, FolderWithOrWithoutTrailingSeparatorAndEmptyFolder) {
     // An empty folder looks the file up by its bare name in the current directory.
     const QString saved = QDir::currentPath();
     QDir::setCurrent(fareDir);
-    opt().Text2[0]->setText(QString());
+    control<platform::TextBox>(opt(), "Text2_0")->setText(QString());
     opt().store();
     writeRoute("6", makeRoute(2));
     keypadReset("6", "1");
@@ -162,7 +163,7 @@ TEST_F(Reset, BadFilesGiveTheirMessagesAndKeepThePanel) {
     }
     // A missing folder names itself.
     services->messages.shown.clear();
-    opt().Text2[0]->setText(fareDir + "/nowhere");
+    control<platform::TextBox>(opt(), "Text2_0")->setText(fareDir + "/nowhere");
     opt().store();
     keypadReset("2", "1");
     EXPECT_EQ(messageTexts(), std::vector<QString>{QStringLiteral("パスが見つかりません。")});
@@ -170,16 +171,16 @@ TEST_F(Reset, BadFilesGiveTheirMessagesAndKeepThePanel) {
 
 TEST_F(Reset, BannerAndLampTestDuringThePauseThenZeros) {
     writeRoute("8", makeRoute(5));
-    opt().Combo6->setListIndex(1);
+    control<platform::DropDownList>(opt(), "Combo6")->setListIndex(1);
     opt().store();
-    panel().ChimeiCtl->setTsugiwaMode(1);
+    control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->setTsugiwaMode(1);
     QString nameDuringPause;
     std::vector<QString> cellsDuringPause;
     int16_t prefixDuringPause = -1;
     services->clock.onSleep = [&](int ms) {
         if (ms != 3000) return;
         nameDuringPause = stopName();
-        prefixDuringPause = panel().ChimeiCtl->TsugiwaMode();
+        prefixDuringPause = control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->TsugiwaMode();
         for (int c = 1; c <= 30; ++c)
             cellsDuringPause.push_back(cell(c));
     };
@@ -200,8 +201,8 @@ TEST_F(Reset, TicketDateByMode) {
     services->clock.current = QDateTime(QDate(2026, 3, 7), QTime(8, 0));
     keypadReset("4", "1");
     EXPECT_EQ(ctl().TicketDate, "03-07-2026");
-    opt().Option4[2]->setValue(true);
-    opt().Label10->setText("2025/01/02");
+    control<platform::OptionButton>(opt(), "Option4_2")->setValue(true);
+    control<platform::Label>(opt(), "Label10")->setText("2025/01/02");
     opt().store();
     keypadReset("4", "1");
     EXPECT_EQ(ctl().TicketDate, "2025/01/02");

@@ -573,3 +573,25 @@ TEST_F(RouteEditorTest, KeysInACellBeingTypedInAreTheCellsOwn) {
     EXPECT_NE(keyTarget(), before);
     EXPECT_NE(keyTarget()->objectName(), QStringLiteral("fareGrid"));
 }
+
+TEST_F(RouteEditorTest, TheChecksFollowTheConsolesScrollSpeed) {
+    auto* speed = ctl().findChild<platform::HScrollBar*>(QStringLiteral("HScroll1_0"));
+    ASSERT_NE(speed, nullptr);
+    speed->setValue(5);
+    ASSERT_TRUE(editor->pushEdit(model::edits::insertStops(editor->document(), 1, 1)));
+    ASSERT_TRUE(editor->pushEdit(
+        model::edits::setName(editor->document(), 1, QStringLiteral("城北公園・文化センター入口前広場"))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->checkSettings().scrollSpeed, 5);
+    auto scrollNote = [&] {
+        for (const model::RouteFinding& f : editor->findings())
+            if (f.row == 1 && f.severity == model::RouteFinding::Note) return f.message;
+        return QString();
+    };
+    const QString atFive = scrollNote();
+    ASSERT_FALSE(atFive.isEmpty());
+    speed->setValue(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->checkSettings().scrollSpeed, 50);
+    EXPECT_NE(scrollNote(), atFive); // one pass takes another time now
+}

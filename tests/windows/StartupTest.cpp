@@ -1,3 +1,4 @@
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "windows/mdlPanelModel.h"
 
@@ -58,19 +59,20 @@ TEST_F(StartupWindows, PanelAtTopLeftConsoleAtBottomRightWithoutSettings) {
 
 TEST_F(StartupWindows, FareCellsStartAtZeroAndLabelsReadOneToThirty) {
     for (int c = 1; c <= 30; ++c) {
-        EXPECT_TRUE(panel().Degit[c]->Value() == elements::DegitValue(0)) << c;
-        EXPECT_TRUE(panel().lblSeiriNum[c]->isVisible()) << c;
-        EXPECT_EQ(panel().lblSeiriNum[c]->geometry(), windows::ticketLabelRect(c));
-        EXPECT_EQ(panel().Degit[c]->geometry(), windows::fareCellRect(c));
+        EXPECT_TRUE(control<elements::M_Degit>(panel(), "Degit", c)->Value() == elements::DegitValue(0)) << c;
+        EXPECT_TRUE(control<platform::Label>(panel(), "lblSeiriNum", c)->isVisible()) << c;
+        EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum", c)->geometry(),
+                  windows::ticketLabelRect(c));
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit", c)->geometry(), windows::fareCellRect(c));
     }
-    EXPECT_EQ(panel().lblSeiriNum[1]->text(), QStringLiteral("１"));
-    EXPECT_EQ(panel().lblSeiriNum[30]->text(), QStringLiteral("３０"));
-    EXPECT_FALSE(panel().Degit[0]->isVisible());
-    EXPECT_FALSE(panel().lblSeiriNum[0]->isVisible());
+    EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum_1")->text(), QStringLiteral("１"));
+    EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum_30")->text(), QStringLiteral("３０"));
+    EXPECT_FALSE(control<elements::M_Degit>(panel(), "Degit_0")->isVisible());
+    EXPECT_FALSE(control<platform::Label>(panel(), "lblSeiriNum_0")->isVisible());
     EXPECT_EQ(windows::fareCellRect(11), QRect(49, 232, 52, 20));
     EXPECT_EQ(windows::fareCellRect(30), QRect(543, 271, 52, 20));
-    EXPECT_EQ(panel().ChimeiCtl->geometry(), QRect(122, 24, 432, 56));
-    EXPECT_EQ(panel().TimeDegit[1]->geometry(), QRect(513, 94, 34, 26));
+    EXPECT_EQ(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->geometry(), QRect(122, 24, 432, 56));
+    EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_1")->geometry(), QRect(513, 94, 34, 26));
 }
 
 TEST_F(StartupWindows, ClockTextsKeepTheirUnderscore) {
@@ -84,31 +86,32 @@ TEST_F(StartupWindows, ClockTextsKeepTheirUnderscore) {
     for (const Case& c : cases) {
         services->clock.current = QDateTime(QDate(2026, 12, 20), c.time);
         panel().Timer1_Timer();
-        EXPECT_EQ(panel().TimeDegit[0]->Value().text(), c.hour);
-        EXPECT_EQ(panel().TimeDegit[1]->Value().text(), c.minute);
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_0")->Value().text(), c.hour);
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_1")->Value().text(), c.minute);
     }
     // Midnight shows ' 0' and '00' even with a zero rule that blanks zeros.
     services->clock.current = QDateTime(QDate(2026, 12, 21), QTime(0, 0));
-    panel().TimeDegit[0]->setZeroMode(0);
-    panel().TimeDegit[1]->setZeroMode(0);
+    control<elements::M_Degit>(panel(), "TimeDegit_0")->setZeroMode(0);
+    control<elements::M_Degit>(panel(), "TimeDegit_1")->setZeroMode(0);
     panel().Timer1_Timer();
-    EXPECT_EQ(panel().TimeDegit[0]->shownText(), QStringLiteral(" 0"));
-    EXPECT_EQ(panel().TimeDegit[1]->shownText(), QStringLiteral("00"));
+    EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_0")->shownText(), QStringLiteral(" 0"));
+    EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_1")->shownText(), QStringLiteral("00"));
     EXPECT_TRUE(panel().Timer1->isActive());
     EXPECT_EQ(panel().Timer1->interval(), 1000);
 }
 
 TEST_F(StartupWindows, ConfirmedDigitFormatGoesToAllCellsKeepingTheirValues) {
     for (int c = 1; c <= 30; ++c)
-        panel().Degit[c]->setValue(elements::DegitValue(c * 10));
+        control<elements::M_Degit>(panel(), "Degit", c)->setValue(elements::DegitValue(c * 10));
     services->dialogs.digitAnswers.push_back({1, 1, 2, 3});
     panel().Degit_DblClick(7);
     EXPECT_EQ(services->dialogs.lastKeta, 4);
     for (int c = 1; c <= 30; ++c) {
-        EXPECT_EQ(panel().Degit[c]->ZeroMode(), 1) << c;
-        EXPECT_EQ(panel().Degit[c]->Shift(), 2) << c;
-        EXPECT_EQ(panel().Degit[c]->FillZero(), 3) << c;
-        EXPECT_TRUE(panel().Degit[c]->Value() == elements::DegitValue(c * 10)) << c;
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit", c)->ZeroMode(), 1) << c;
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit", c)->Shift(), 2) << c;
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit", c)->FillZero(), 3) << c;
+        EXPECT_TRUE(control<elements::M_Degit>(panel(), "Degit", c)->Value() == elements::DegitValue(c * 10))
+            << c;
     }
     EXPECT_TRUE(ctl().isEnabled());
 }
@@ -117,11 +120,11 @@ TEST_F(StartupWindows, CancelledDigitFormatLeavesTheOtherCells) {
     services->dialogs.digitAnswers.push_back({0, 3, 1, 2});
     panel().Degit_DblClick(4);
     for (int c = 1; c <= 30; ++c) {
-        EXPECT_EQ(panel().Degit[c]->ZeroMode(), 0) << c;
-        EXPECT_EQ(panel().Degit[c]->Shift(), 0) << c;
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit", c)->ZeroMode(), 0) << c;
+        EXPECT_EQ(control<elements::M_Degit>(panel(), "Degit", c)->Shift(), 0) << c;
     }
     // A cell that does not allow the dialog opens nothing.
-    panel().Degit[5]->setUserSet(false);
+    control<elements::M_Degit>(panel(), "Degit_5")->setUserSet(false);
     const int calls = services->dialogs.digitCalls;
     panel().Degit_DblClick(5);
     EXPECT_EQ(services->dialogs.digitCalls, calls);

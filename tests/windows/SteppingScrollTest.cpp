@@ -1,6 +1,7 @@
 // Driving a route whose long names scroll: every step, reset and clear made
 // while a name scrolls runs inside the running scroll, and the panel must end
 // up showing one stop, with at most one scroll loop ever running.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 
 #include <QTimer>
@@ -23,7 +24,7 @@ class SteppingWhileScrolling : public ProgramTest {
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
             timedOut = true;
-            panel().ChimeiCtl->stopScrolling();
+            control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->stopScrolling();
         });
         watchdog.start(10000);
     }
@@ -37,14 +38,14 @@ class SteppingWhileScrolling : public ProgramTest {
     void next() {
         if (pending.empty()) return;
         // Wait for the scroll to be running: the first yields come before it starts.
-        if (!panel().ChimeiCtl->isScrolling()) {
+        if (!control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->isScrolling()) {
             QTimer::singleShot(1, [this] { next(); });
             return;
         }
         auto action = std::move(pending.front());
         pending.pop_front();
         action();
-        depths.push_back(panel().ChimeiCtl->scrollDepth());
+        depths.push_back(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->scrollDepth());
         names.push_back(stopName());
         QTimer::singleShot(0, [this] { next(); });
     }
@@ -62,7 +63,7 @@ TEST_F(SteppingWhileScrolling, StepsThroughLongNamesUntilOneFits) {
     runInside({step(1), step(1), step(0), step(1), step(1)});
     ctl().Command2_Click(1); // row 2 scrolls; this returns once the scroll has ended
     EXPECT_FALSE(timedOut);
-    EXPECT_FALSE(panel().ChimeiCtl->isScrolling());
+    EXPECT_FALSE(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->isScrolling());
     EXPECT_EQ(names, (std::vector<QString>{rowName(3), rowName(4), rowName(3), rowName(4),
                                            QStringLiteral("停留所5")}));
     EXPECT_EQ(depths, (std::vector<int>{1, 1, 1, 1, 1}));
@@ -74,17 +75,20 @@ TEST_F(SteppingWhileScrolling, StepsThroughLongNamesUntilOneFits) {
 TEST_F(SteppingWhileScrolling, ClearReleaseAndResetWhileANameScrolls) {
     keypadReset("10", "1");
     bool scrollingWhileCleared = false;
-    runInside({[this] { ctl().Command2_Click(1); }, // row 3 scrolls on
-               [this, &scrollingWhileCleared] {
-                   ctl().Check1->setValue(1); // the clear blanks the display...
-                   scrollingWhileCleared =
-                       panel().ChimeiCtl->isScrolling(); // ...and the scroll keeps running
-               },
-               [this] { ctl().Check1->setValue(0); }, // the release shows row 3 again
-               [this] { keypadReset("10", "2"); },    // section 2: row 2, long
-               [this] { ctl().Command2_Click(1); },   // row 3
-               [this] { ctl().Command2_Click(1); },   // row 4
-               [this] { ctl().Command2_Click(1); }}); // row 5 fits and ends it
+    runInside(
+        {[this] { ctl().Command2_Click(1); }, // row 3 scrolls on
+         [this, &scrollingWhileCleared] {
+             control<platform::CheckBox>(ctl(), "Check1")->setValue(1); // the clear blanks the display...
+             scrollingWhileCleared = control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")
+                                         ->isScrolling(); // ...and the scroll keeps running
+         },
+         [this] {
+             control<platform::CheckBox>(ctl(), "Check1")->setValue(0);
+         },                                     // the release shows row 3 again
+         [this] { keypadReset("10", "2"); },    // section 2: row 2, long
+         [this] { ctl().Command2_Click(1); },   // row 3
+         [this] { ctl().Command2_Click(1); },   // row 4
+         [this] { ctl().Command2_Click(1); }}); // row 5 fits and ends it
     ctl().Command2_Click(1);
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(scrollingWhileCleared);
@@ -92,7 +96,7 @@ TEST_F(SteppingWhileScrolling, ClearReleaseAndResetWhileANameScrolls) {
                                            rowName(4), QStringLiteral("停留所5")}));
     for (int d : depths)
         EXPECT_EQ(d, 1);
-    EXPECT_FALSE(panel().ChimeiCtl->isScrolling());
+    EXPECT_FALSE(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->isScrolling());
     EXPECT_EQ(data().SectionNumber, 2);
     EXPECT_EQ(data().CurrentRow, 4);
     EXPECT_EQ(stopName(), QStringLiteral("停留所5"));

@@ -1,3 +1,4 @@
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 
 using namespace testing_support;
@@ -25,7 +26,7 @@ class Stepping : public ProgramTest {
 
 TEST_F(Stepping, EndsOfTheRouteDoNothingAndPlayNothing) {
     writeRoute("3", makeRoute(3));
-    opt().txtSelectSound[7]->setText(makeSound("step.wav"));
+    control<platform::TextBox>(opt(), "txtSelectSound_7")->setText(makeSound("step.wav"));
     opt().store();
     keypadReset("3", "1");
     services->media.commands.clear();
@@ -60,12 +61,12 @@ TEST_F(Stepping, ChimeChosenByColumnValue) {
         rows[static_cast<size_t>(r)].Data[119] = values[r]; // column 120
     writeRoute("9", rows);
     const QString s8 = makeSound("one.wav"), s9 = makeSound("two.mid"), s10 = makeSound("three.WAV");
-    opt().txtSelectSound[8]->setText(s8);
-    opt().txtSelectSound[9]->setText(s9);
-    opt().txtSelectSound[10]->setText(s10);
-    opt().txtSelectSound[7]->setText(makeSound("always.wav"));
-    opt().Option2[1]->setValue(true);
-    opt().Combo1->setListIndex(119);
+    control<platform::TextBox>(opt(), "txtSelectSound_8")->setText(s8);
+    control<platform::TextBox>(opt(), "txtSelectSound_9")->setText(s9);
+    control<platform::TextBox>(opt(), "txtSelectSound_10")->setText(s10);
+    control<platform::TextBox>(opt(), "txtSelectSound_7")->setText(makeSound("always.wav"));
+    control<platform::OptionButton>(opt(), "Option2_1")->setValue(true);
+    control<platform::DropDownList>(opt(), "Combo1")->setListIndex(119);
     opt().store();
     keypadReset("9", "1");
     struct Expect {
@@ -88,7 +89,7 @@ TEST_F(Stepping, ChimeChosenByColumnValue) {
 TEST_F(Stepping, AlwaysModeAndSynchronousPlay) {
     writeRoute("9", makeRoute(4));
     const QString always = makeSound("always.wav");
-    opt().txtSelectSound[7]->setText(always);
+    control<platform::TextBox>(opt(), "txtSelectSound_7")->setText(always);
     opt().store();
     keypadReset("9", "1");
     services->media.commands.clear();
@@ -97,7 +98,7 @@ TEST_F(Stepping, AlwaysModeAndSynchronousPlay) {
               (std::vector<QString>{"close MFD-3010S2",
                                     "open \"" + always + "\" type waveaudio alias MFD-3010S2 wait",
                                     "stop MFD-3010S2", "play MFD-3010S2 from 0"}));
-    opt().Option6[0]->setValue(true);
+    control<platform::OptionButton>(opt(), "Option6_0")->setValue(true);
     opt().store();
     services->media.commands.clear();
     // With synchronous play the panel changes only after the chime: the name is
@@ -127,35 +128,40 @@ TEST_F(Stepping, ClearBlanksAndLocksThenReleaseShowsTheSameStop) {
     keypadReset("9", "3");
     ctl().Command2_Click(1);
     panel().Timer1_Timer();
-    ctl().Check1->setValue(1);
+    control<platform::CheckBox>(ctl(), "Check1")->setValue(1);
     EXPECT_EQ(stopName(), QString());
     for (int c = 1; c <= 30; ++c)
         EXPECT_EQ(cell(c), QString()) << c;
     EXPECT_FALSE(panel().Timer1->isActive());
-    EXPECT_EQ(panel().TimeDegit[0]->shownText(), QString());
-    EXPECT_EQ(panel().TimeDegit[1]->shownText(), QString());
-    for (QWidget* w : {static_cast<QWidget*>(ctl().Frame1[0]), static_cast<QWidget*>(ctl().Frame1[1]),
-                       static_cast<QWidget*>(ctl().Command2[0]), static_cast<QWidget*>(ctl().Command2[1]),
-                       static_cast<QWidget*>(ctl().grpM_Tape), static_cast<QWidget*>(ctl().Frame6)})
+    EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_0")->shownText(), QString());
+    EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_1")->shownText(), QString());
+    for (QWidget* w : {static_cast<QWidget*>(control<platform::Frame>(ctl(), "Frame1_0")),
+                       static_cast<QWidget*>(control<platform::Frame>(ctl(), "Frame1_1")),
+                       static_cast<QWidget*>(control<platform::CommandButton>(ctl(), "Command2_0")),
+                       static_cast<QWidget*>(control<platform::CommandButton>(ctl(), "Command2_1")),
+                       static_cast<QWidget*>(control<platform::Frame>(ctl(), "grpM_Tape")),
+                       static_cast<QWidget*>(control<platform::Frame>(ctl(), "Frame6"))})
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_FALSE(ctl().Command1[0]->isEnabled()); // Reset sits in the disabled frame
-    EXPECT_FALSE(ctl().Check2->isEnabled());
-    EXPECT_FALSE(ctl().HScroll1[0]->isEnabled());
-    EXPECT_TRUE(ctl().Check1->isEnabled());
-    EXPECT_TRUE(ctl().Command4->isEnabled());
-    EXPECT_TRUE(ctl().Option4[1]->isEnabled());
-    EXPECT_EQ(panel().lblSeiriNum[5]->text(), QStringLiteral("５"));
+    EXPECT_FALSE(control<platform::CommandButton>(ctl(), "Command1_0")
+                     ->isEnabled()); // Reset sits in the disabled frame
+    EXPECT_FALSE(control<platform::CheckBox>(ctl(), "Check2")->isEnabled());
+    EXPECT_FALSE(control<platform::HScrollBar>(ctl(), "HScroll1_0")->isEnabled());
+    EXPECT_TRUE(control<platform::CheckBox>(ctl(), "Check1")->isEnabled());
+    EXPECT_TRUE(control<platform::CommandButton>(ctl(), "Command4")->isEnabled());
+    EXPECT_TRUE(control<platform::OptionButton>(ctl(), "Option4_1")->isEnabled());
+    EXPECT_EQ(control<platform::Label>(panel(), "lblSeiriNum_5")->text(), QStringLiteral("５"));
 
-    ctl().Check1->setValue(0);
+    control<platform::CheckBox>(ctl(), "Check1")->setValue(0);
     EXPECT_EQ(stopName(), QStringLiteral("停留所4"));
     EXPECT_EQ(cell(1), QString()); // below the section: the empty value, blank
     EXPECT_EQ(cell(3), QString::number(100 + 10 * (4 + 3)));
     EXPECT_TRUE(panel().Timer1->isActive());
-    EXPECT_TRUE(ctl().Command2[1]->isEnabled());
+    EXPECT_TRUE(control<platform::CommandButton>(ctl(), "Command2_1")->isEnabled());
     EXPECT_TRUE(program->tape().SpeechAvailable());
-    EXPECT_TRUE(ctl().grpM_Tape->isEnabled()); // exactly when speech is available
+    EXPECT_TRUE(
+        control<platform::Frame>(ctl(), "grpM_Tape")->isEnabled()); // exactly when speech is available
     panel().Timer1_Timer();
-    EXPECT_EQ(panel().TimeDegit[1]->shownText(), QStringLiteral("05"));
+    EXPECT_EQ(control<elements::M_Degit>(panel(), "TimeDegit_1")->shownText(), QStringLiteral("05"));
 }
 
 TEST_F(Stepping, ARefusedFileLeavesTheRouteOnScreenSteppingAsLoaded) {

@@ -3,6 +3,7 @@
 // click (or a replay's next action) still waits for the chime, and chime,
 // display change and speech keep their order. Without it, the name stands
 // still for the chime and then goes on from where it stood.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "windows/PanelMenu.h"
 #include "windows/ViewPrefs.h"
@@ -54,9 +55,9 @@ class ScrollDuringSyncPlay : public ProgramTest {
         model::SoundInfo& sound = program->optionValues().sound;
         sound.SoundFile[7] = chime; // the stepping chime, always
         sound.StepSoundSync = model::FlagSelected;
-        ctl().HScroll1[0]->setValue(100); // half a pixel a millisecond
+        control<platform::HScrollBar>(ctl(), "HScroll1_0")->setValue(100); // half a pixel a millisecond
         media.clock = &services->clock;
-        media.left = [this] { return panel().ChimeiCtl->displayLeft(); };
+        media.left = [this] { return control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->displayLeft(); };
     }
 
     // Resets to route 10 (its first stop scrolls) and, once the name scrolls,
@@ -68,16 +69,16 @@ class ScrollDuringSyncPlay : public ProgramTest {
         bool clicked = false;
         media.eventRan = &clicked;
         std::function<void()> step = [&] {
-            if (!panel().ChimeiCtl->isScrolling()) {
+            if (!control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->isScrolling()) {
                 QTimer::singleShot(1, step);
                 return;
             }
             // The next click is already waiting when the chime starts.
             QTimer::singleShot(0, [&] {
                 clicked = true;
-                panel().ChimeiCtl->stopScrolling();
+                control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->stopScrolling();
             });
-            leftBefore = panel().ChimeiCtl->displayLeft();
+            leftBefore = control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->displayLeft();
             platform::Services s;
             s.media = &media;
             platform::ServicesScope scope(s);
@@ -135,7 +136,7 @@ TEST_F(ScrollDuringSyncPlay, ThePreferenceIsKeptInTheViewFileAndNotInTheSettings
     program.reset();
     program = std::make_unique<windows::Program>();
     program->start();
-    opt().Text2[0]->setText(fareDir);
+    control<platform::TextBox>(opt(), "Text2_0")->setText(fareDir);
     panel().menu()->sync();
     EXPECT_TRUE(panel().menu()->scrollDuringSyncPlayAction()->isChecked());
     EXPECT_TRUE(program->viewPrefs().scrollDuringSyncPlay);
@@ -153,7 +154,7 @@ TEST_F(ScrollDuringSyncPlay, ThePreferenceIsKeptInTheViewFileAndNotInTheSettings
         program.reset();
         program = std::make_unique<windows::Program>();
         program->start();
-        opt().Text2[0]->setText(fareDir);
+        control<platform::TextBox>(opt(), "Text2_0")->setText(fareDir);
         return bytes;
     };
     const QByteArray off = settingsAfterQuit(false);

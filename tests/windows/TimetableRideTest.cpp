@@ -2,6 +2,7 @@
 // and the ride of a small feed go into the fare folder, the replay runs on the
 // fake clock, and the panel shows each stop's name and fares at the time the
 // timetable gives, stepping once a stop also when the announcements step it.
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "platform/core/Cp932.h"
 #include "routetools/Gtfs.h"
@@ -40,8 +41,8 @@ class TimetableRide : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        opt().Text2[0]->setText(fareDir);
-        opt().Text2[1]->setText(fareDir);
+        control<platform::TextBox>(opt(), "Text2_0")->setText(fareDir);
+        control<platform::TextBox>(opt(), "Text2_1")->setText(fareDir);
         opt().store();
         feedDir = services->dir.filePath(QStringLiteral("feed"));
         QDir().mkpath(feedDir);

@@ -1,3 +1,4 @@
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "platform/core/Cp932.h"
 #include "windows/ConsoleActions.h"
@@ -40,11 +41,12 @@ class Trip : public ProgramTest {
     }
     // The same options for the recording and the replay: chimes on every channel.
     void configure() {
-        opt().Text2[0]->setText(fareDir);
-        opt().Text2[1]->setText(fareDir);
+        control<platform::TextBox>(opt(), "Text2_0")->setText(fareDir);
+        control<platform::TextBox>(opt(), "Text2_1")->setText(fareDir);
         opt().store();
         for (int i : {0, 1, 3, 4, 5, 6, 7})
-            opt().txtSelectSound[static_cast<size_t>(i)]->setText(sound(QStringLiteral("s%1.wav").arg(i)));
+            control<platform::TextBox>(opt(), "txtSelectSound", static_cast<size_t>(i))
+                ->setText(sound(QStringLiteral("s%1.wav").arg(i)));
         opt().store();
     }
     QString sound(const QString& name) {
@@ -65,7 +67,8 @@ class Trip : public ProgramTest {
         QString cells;
         for (int c = 1; c <= 3; ++c)
             cells += cell(c) + QStringLiteral("|");
-        return {stopName(), data().CurrentRow, cells, ctl().Check1->value(), ctl().backlightState()};
+        return {stopName(), data().CurrentRow, cells, control<platform::CheckBox>(ctl(), "Check1")->value(),
+                ctl().backlightState()};
     }
     // A fresh program with the same options, nothing recorded yet.
     void restart() {
@@ -113,23 +116,26 @@ TEST_F(Trip, AReplayShowsTheSameStopsAndSendsTheSameCommandsAtTheRecordedTimes) 
         std::function<void()> act;
     };
     const std::vector<Step> run = {
-        {500, [&] { ctl().CommandButton1[10]->click(); }}, // 系統
-        {800, [&] { ctl().CommandButton1[5]->click(); }},
-        {1100, [&] { ctl().CommandButton1[11]->click(); }}, // 区間
-        {1300, [&] { ctl().CommandButton1[1]->click(); }},
-        {2000, [&] { ctl().Command1[1]->click(); }}, // リセット: three seconds of lamp test
-        {6000, [&] { ctl().Command2[1]->click(); }},
-        {8250, [&] { ctl().cmdTapeNext->click(); }}, // speaks and steps
-        {9000, [&] { ctl().Check2->button()->click(); }},
-        {10000, [&] { ctl().Command2[1]->click(); }},
-        {11000, [&] { ctl().cmdTapeNext->click(); }},
-        {11500, [&] { ctl().cmdTapeStop->click(); }},
-        {12000, [&] { ctl().Check1->button()->click(); }},
-        {13000, [&] { ctl().Check1->button()->click(); }},
-        {13500, [&] { ctl().Option4[2]->button()->click(); }},
-        {14000, [&] { ctl().Command2[0]->click(); }},
-        {15000, [&] { ctl().List3[2]->step(1); }},
-        {15100, [&] { ctl().cmdTapeBack->click(); }},
+        {500, [&] { control<platform::CommandButton>(ctl(), "CommandButton1_10")->click(); }}, // 系統
+        {800, [&] { control<platform::CommandButton>(ctl(), "CommandButton1_5")->click(); }},
+        {1100, [&] { control<platform::CommandButton>(ctl(), "CommandButton1_11")->click(); }}, // 区間
+        {1300, [&] { control<platform::CommandButton>(ctl(), "CommandButton1_1")->click(); }},
+        {2000,
+         [&] {
+             control<platform::CommandButton>(ctl(), "Command1_1")->click();
+         }}, // リセット: three seconds of lamp test
+        {6000, [&] { control<platform::CommandButton>(ctl(), "Command2_1")->click(); }},
+        {8250, [&] { control<platform::CommandButton>(ctl(), "cmdTapeNext")->click(); }}, // speaks and steps
+        {9000, [&] { control<platform::CheckBox>(ctl(), "Check2")->button()->click(); }},
+        {10000, [&] { control<platform::CommandButton>(ctl(), "Command2_1")->click(); }},
+        {11000, [&] { control<platform::CommandButton>(ctl(), "cmdTapeNext")->click(); }},
+        {11500, [&] { control<platform::CommandButton>(ctl(), "cmdTapeStop")->click(); }},
+        {12000, [&] { control<platform::CheckBox>(ctl(), "Check1")->button()->click(); }},
+        {13000, [&] { control<platform::CheckBox>(ctl(), "Check1")->button()->click(); }},
+        {13500, [&] { control<platform::OptionButton>(ctl(), "Option4_2")->button()->click(); }},
+        {14000, [&] { control<platform::CommandButton>(ctl(), "Command2_0")->click(); }},
+        {15000, [&] { control<windows::DigitList>(ctl(), "List3_2")->step(1); }},
+        {15100, [&] { control<platform::CommandButton>(ctl(), "cmdTapeBack")->click(); }},
     };
     std::vector<Shown> original;
     for (const Step& s : run) {
@@ -260,7 +266,7 @@ TEST_F(Trip, AReplayWorksTheControlsAsAClickWouldAndStopsWhenTold) {
         QCoreApplication::processEvents();
     EXPECT_EQ(done, (std::vector<size_t>{0, 1, 2, 3, 4}));
     EXPECT_FALSE(player.active());
-    EXPECT_EQ(ctl().Check1->value(), 0);
+    EXPECT_EQ(control<platform::CheckBox>(ctl(), "Check1")->value(), 0);
     EXPECT_EQ(stopName(), QStringLiteral("停留所3"));
 }
 
@@ -270,11 +276,11 @@ TEST_F(Trip, RecordingWritesEachActionAtOnceAndNotesResetsWithoutData) {
     EXPECT_TRUE(path.startsWith(services->dir.path() + QStringLiteral("/trips/trip-20261220-0905")));
     ASSERT_TRUE(program->recorder().recording());
     ctl().resetRoute(QString(), QString()); // not a click: not an operator action
-    ctl().CommandButton1[10]->click();
-    ctl().CommandButton1[9]->click();
-    ctl().Command1[1]->click(); // route 9 has no fare data
-    ctl().List2[0]->setListIndex(3);
-    ctl().List2[0]->setListIndex(-1); // nobody's hand empties a list
+    control<platform::CommandButton>(ctl(), "CommandButton1_10")->click();
+    control<platform::CommandButton>(ctl(), "CommandButton1_9")->click();
+    control<platform::CommandButton>(ctl(), "Command1_1")->click(); // route 9 has no fare data
+    control<windows::DigitList>(ctl(), "List2_0")->setListIndex(3);
+    control<windows::DigitList>(ctl(), "List2_0")->setListIndex(-1); // nobody's hand empties a list
     // Already on disk while the recording runs.
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 // Where the console goes when the panel comes over it, and the panel alone on
 // its screen (全画面表示) and fitted to it (画面に合わせる).
 #include "windows/WindowPlace.h"
+#include "NamedControls.h"
 #include "ProgramFixture.h"
 #include "windows/PanelMenu.h"
 
@@ -96,8 +97,9 @@ TEST_F(Screens, FullScreenShowsTheFaceFittedAndCentredWithBlackAroundAndEscLeave
     EXPECT_LE(std::abs(face.center().x() - screen().width() / 2), 1);
     EXPECT_LE(std::abs(face.center().y() - screen().height() / 2), 1);
     // The stop-name display keeps its place on the face, drawn at the factor.
-    EXPECT_EQ(panel().ChimeiCtl->geometry(), panel().scaled(QRect(122, 24, 432, 56)));
-    EXPECT_DOUBLE_EQ(panel().ChimeiCtl->zoom(), f);
+    EXPECT_EQ(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->geometry(),
+              panel().scaled(QRect(122, 24, 432, 56)));
+    EXPECT_DOUBLE_EQ(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->zoom(), f);
     const QImage shot = panel().grab().toImage();
     // Black around the face (above or left of it, whichever has room) and the
     // face's own cream border inside it.
@@ -112,7 +114,7 @@ TEST_F(Screens, FullScreenShowsTheFaceFittedAndCentredWithBlackAroundAndEscLeave
     EXPECT_EQ(panel().size(), before);
     EXPECT_EQ(panel().pos(), QPoint(40, 30));
     EXPECT_EQ(panel().scale(), 1.5);
-    EXPECT_EQ(panel().ChimeiCtl->geometry(), QRect(183, 36, 648, 84));
+    EXPECT_EQ(control<elements::ChimeiCtl_DX>(panel(), "ChimeiCtl")->geometry(), QRect(183, 36, 648, 84));
     EXPECT_FALSE(panel().mask().isEmpty());
 }
 
