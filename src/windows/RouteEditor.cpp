@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSplitter>
@@ -154,9 +155,8 @@ RouteEditor::RouteEditor(Program& program, QWidget* parent) : QMainWindow(parent
     // How long a scrolling name takes depends on the console's speed: the
     // notes follow it (and the options, checked again when the window comes
     // back to the front).
-    if (frmCtl* console = program_.frmCtl())
-        for (platform::HScrollBar* bar : console->HScroll1)
-            connect(bar, &platform::HScrollBar::Change, this, [this] { checkTimer_->start(); });
+    for (platform::HScrollBar* bar : consoleScrollBars())
+        if (bar) connect(bar, &platform::HScrollBar::Change, this, [this] { checkTimer_->start(); });
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     connect(undo_, &QUndoStack::indexChanged, this, [this] { documentChanged(); });
     resize(1040, 680);
@@ -397,6 +397,23 @@ void RouteEditor::buildMenus() {
     tools->addAction(announceAction_);
     tools->addAction(gtfsAction_);
 
+    // The right button on a cell offers the edits of the cell and its stop.
+    auto* cellMenu = new QMenu(this);
+    cellMenu->setObjectName(QStringLiteral("cellMenu"));
+    for (const char* name : {"actionCut", "actionCopy", "actionPaste", "actionDeleteCells"})
+        cellMenu->addAction(findChild<QAction*>(QString::fromLatin1(name)));
+    cellMenu->addSeparator();
+    for (QAction* x : {addAction_, insertAction_, removeAction_, duplicateAction_})
+        cellMenu->addAction(x);
+    cellMenu->addSeparator();
+    cellMenu->addAction(fillAction_);
+    cellMenu->addAction(rideAction_);
+    for (QTableView* v : {stops_, fares_}) {
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(v, &QWidget::customContextMenuRequested, this,
+                [v, cellMenu](const QPoint& at) { cellMenu->popup(v->viewport()->mapToGlobal(at)); });
+    }
+
     // The buttons above the tables press the same actions.
     // Short captions on the buttons (the menus and tool tips say it whole).
     addAction_->setIconText(QStringLiteral("追加"));
@@ -510,12 +527,18 @@ void RouteEditor::showStatus(const QString& text) {
     statusBar()->showMessage(text, 8000);
 }
 
+// The console's スクロール速度 and スクロール間隔.
+std::array<platform::HScrollBar*, 2> RouteEditor::consoleScrollBars() const {
+    frmCtl* console = program_.frmCtl();
+    if (!console) return {};
+    return console->HScroll1;
+}
+
 model::RouteCheckSettings RouteEditor::checkSettings() const {
     model::RouteCheckSettings s;
-    if (frmCtl* c = program_.frmCtl()) {
-        s.scrollSpeed = c->HScroll1[0]->value();
-        s.scrollStartWaitMs = c->HScroll1[1]->value();
-    }
+    const std::array<platform::HScrollBar*, 2> bars = consoleScrollBars();
+    if (bars[0]) s.scrollSpeed = bars[0]->value();
+    if (bars[1]) s.scrollStartWaitMs = bars[1]->value();
     const int mode = program_.options().prefixMode();
     s.prefix = mode == 1 || mode == 2;
     return s;
@@ -643,6 +666,7 @@ void RouteEditor::closeEvent(QCloseEvent* event) {
 }
 
 void RouteEditor::rideFromCurrentStop() {
+    if (riding_) return;
     commitTyping();
     const int row = currentRow();
     if (row < 0) return;
@@ -653,7 +677,11 @@ void RouteEditor::rideFromCurrentStop() {
         if (answer != platform::mb::Yes) return;
         if (!save()) return;
     }
+    // The reset yields (its lamp test): a second press meanwhile starts no second ride.
+    if (riding_) return;
+    riding_ = true;
     studio::rideFromStop(program_, this, path_, row);
+    riding_ = false;
 }
 
 void RouteEditor::makeAnnouncements() {

@@ -12,7 +12,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
+
+namespace platform {
+class HScrollBar;
+}
 
 class QAction;
 class QLabel;
@@ -113,6 +118,7 @@ class RouteEditor : public QMainWindow {
     void showMessage(const QString& text, int icon);
     void showStatus(const QString& text);
     void applyColumns();
+    std::array<platform::HScrollBar*, 2> consoleScrollBars() const;
     void clearSelectedCells(const QString& undoText);
     void fitStopTable();
     QAction* makeAction(const QString& objectName, const QString& text, const QKeySequence& key,
@@ -153,6 +159,7 @@ class RouteEditor : public QMainWindow {
     QString path_;
     int lastPreviewRow_ = -1;
     int stopTableWidth_ = 0;
+    bool riding_ = false; // 「この停留所から乗る」 is running
     // A document imported (CSV, GTFS-JP) and not saved yet: changed, with nothing to undo.
     bool unsavedImport_ = false;
     QString suggestedName_; // for the save dialog of an imported document

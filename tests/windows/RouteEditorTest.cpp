@@ -235,6 +235,50 @@ TEST_F(RouteEditorTest, StopsAreAddedMovedDuplicatedAndFaresFilled) {
     editor->undoStack().undo();
     EXPECT_EQ(editor->document().stops[2].data[0], 0);
     EXPECT_EQ(editor->document().stops[4].data[0], 290);
+
+    // Fares by stops travelled on fare 1, and a row copied: the other two ways of the dialog.
+    auto select = [&](int row, int rows, int column, int columns) {
+        editor->goToCell(row, column);
+        editor->stopTable()->selectionModel()->select(
+            QItemSelection(editor->tableModel().index(row, RouteEditorModel::tableColumn(column)),
+                           editor->tableModel().index(row + rows - 1,
+                                                      RouteEditorModel::tableColumn(column + columns - 1))),
+            QItemSelectionModel::ClearAndSelect);
+    };
+    select(0, 5, 1, 1);
+    services->desktop.whileModal = [](QDialog& d) {
+        d.findChild<QWidget*>(QStringLiteral("fillKind"))->setProperty("currentIndex", 1);
+        d.findChild<QWidget*>(QStringLiteral("fillBase"))->setProperty("value", 150);
+        d.findChild<QWidget*>(QStringLiteral("fillStep"))->setProperty("value", 20);
+        d.findChild<QWidget*>(QStringLiteral("fillEvery"))->setProperty("value", 1);
+        d.accept();
+    };
+    editor->fillPattern();
+    // Ticket 1 is issued at the first stop: 150 there, 20 more a stop.
+    std::vector<int> column1;
+    for (const model::RouteStop& stop : editor->document().stops)
+        column1.push_back(stop.data[0]);
+    EXPECT_EQ(column1, (std::vector<int>{150, 170, 190, 210, 230}));
+    select(3, 2, 1, 2);
+    services->desktop.whileModal = [](QDialog& d) {
+        d.findChild<QWidget*>(QStringLiteral("fillKind"))->setProperty("currentIndex", 2);
+        d.findChild<QWidget*>(QStringLiteral("fillFrom"))->setProperty("value", 1);
+        d.accept();
+    };
+    editor->fillPattern();
+    EXPECT_EQ(editor->document().stops[3].data, editor->document().stops[0].data);
+    EXPECT_EQ(editor->document().stops[4].data, editor->document().stops[0].data);
+    // A cancelled dialog changes nothing.
+    const model::RouteDocument before = editor->document();
+    services->desktop.whileModal = [](QDialog& d) { d.reject(); };
+    editor->fillPattern();
+    EXPECT_EQ(editor->document(), before);
+
+    // Cut: the cells go to the clipboard and become 0.
+    select(0, 1, 1, 1);
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(services->desktop.clipboardText().trimmed(), QStringLiteral("150"));
+    EXPECT_EQ(editor->document().stops[0].data[0], 0);
 }
 
 TEST_F(RouteEditorTest, ASpreadsheetsCellsPasteInAndCopyOut) {
@@ -528,4 +572,26 @@ TEST_F(RouteEditorTest, KeysInACellBeingTypedInAreTheCellsOwn) {
     key(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_NE(keyTarget(), before);
     EXPECT_NE(keyTarget()->objectName(), QStringLiteral("fareGrid"));
+}
+
+TEST_F(RouteEditorTest, TheChecksFollowTheConsolesScrollSpeed) {
+    auto* speed = ctl().findChild<platform::HScrollBar*>(QStringLiteral("HScroll1_0"));
+    ASSERT_NE(speed, nullptr);
+    speed->setValue(5);
+    ASSERT_TRUE(editor->pushEdit(model::edits::insertStops(editor->document(), 1, 1)));
+    ASSERT_TRUE(editor->pushEdit(
+        model::edits::setName(editor->document(), 1, QStringLiteral("城北公園・文化センター入口前広場"))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->checkSettings().scrollSpeed, 5);
+    auto scrollNote = [&] {
+        for (const model::RouteFinding& f : editor->findings())
+            if (f.row == 1 && f.severity == model::RouteFinding::Note) return f.message;
+        return QString();
+    };
+    const QString atFive = scrollNote();
+    ASSERT_FALSE(atFive.isEmpty());
+    speed->setValue(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->checkSettings().scrollSpeed, 50);
+    EXPECT_NE(scrollNote(), atFive); // one pass takes another time now
 }
