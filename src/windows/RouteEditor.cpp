@@ -268,8 +268,12 @@ void RouteEditor::applyColumns() {
         nameWidth = std::max(nameWidth, fm.horizontalAdvance(stop.name));
     nameWidth = std::min(nameWidth, fm.horizontalAdvance(QString(16, QChar(u'駅'))));
     stops_->setColumnWidth(RouteEditorModel::NameColumn, nameWidth + 12);
-    stops_->setColumnWidth(RouteEditorModel::ReadingColumn,
-                           fm.horizontalAdvance(QStringLiteral("じょうほくこうえ")) + 12);
+    // The readings too: an imported feed's run as long as its names.
+    int readingWidth = fm.horizontalAdvance(QStringLiteral("じょうほくこうえ"));
+    for (const model::RouteStop& stop : document().stops)
+        readingWidth = std::max(readingWidth, fm.horizontalAdvance(stop.reading));
+    readingWidth = std::min(readingWidth, fm.horizontalAdvance(QString(16, QChar(u'あ'))));
+    stops_->setColumnWidth(RouteEditorModel::ReadingColumn, readingWidth + 12);
     stops_->setColumnWidth(RouteEditorModel::TicketColumn,
                            fm.horizontalAdvance(QStringLiteral("整理券番号")) + 16);
     const int fareWidth = fm.horizontalAdvance(QStringLiteral("00000")) + 12;
@@ -693,10 +697,18 @@ void RouteEditor::importGtfs() {
     if (!maybeSave()) return;
     std::optional<studio::ImportedDocument> imported = studio::importGtfs(program_, this);
     if (!imported) return;
+    const int stops = imported->doc.rowCount();
     setDocument(std::move(imported->doc), QString());
     suggestedName_ = imported->suggestedName;
     unsavedImport_ = true;
     updateTitle();
+    // The dialog with its messages is gone: say what was read and what comes next.
+    const QString name = suggestedName_.isEmpty() ? QStringLiteral("系統番号") : suggestedName_;
+    showStatus(
+        QStringLiteral("GTFS-JP から %1 停留所を読み込みました。集中操作盤で使うには、運賃データフォルダーに"
+                       "「%2.hy3」の名前で保存してください（Ctrl+S）。")
+            .arg(stops)
+            .arg(name));
 }
 
 bool openEditorFromArguments(Program& program, const QStringList& arguments) {

@@ -13,10 +13,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -508,6 +512,33 @@ TEST_F(RouteEditorTest, ARouteCsvIsImportedAndExported) {
     ASSERT_EQ(services->messages.shown.size(), 2u);
     EXPECT_TRUE(services->messages.shown[1].detail.contains(QStringLiteral("l70")));
     EXPECT_EQ(editor->document().stops[1].data[1], 170);
+}
+
+// A feed's route read in: the editor says what was read and under which name to
+// save it (the dialog and its messages are gone), and its long readings show whole.
+TEST_F(RouteEditorTest, AnImportedFeedSaysWhereToSaveItAndShowsItsReadingsWhole) {
+    services->dialogs.folderAnswers = {QStringLiteral(SAMPLE_FEED_DIR)};
+    services->desktop.whileModal = [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("cmdFeedFolder"))->click();
+        d.findChild<QCheckBox*>(QStringLiteral("chkAllowMissing"))
+            ->setChecked(true); // the feed lacks some fares
+        d.findChild<QPushButton*>(QStringLiteral("cmdImport"))->click();
+    };
+    editor->importGtfs();
+    services->desktop.whileModal = nullptr;
+    const int stops = editor->document().rowCount();
+    ASSERT_GT(stops, 3);
+    const QString said = editor->statusBar()->currentMessage();
+    EXPECT_TRUE(said.contains(QStringLiteral("%1 停留所").arg(stops))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("「56.hy3」"))) << said.toStdString();
+
+    const QFontMetrics fm(editor->stopTable()->font());
+    int longest = 0;
+    for (const model::RouteStop& stop : editor->document().stops)
+        longest = std::max(longest, fm.horizontalAdvance(stop.reading));
+    ASSERT_GT(longest, fm.horizontalAdvance(QStringLiteral("じょうほくこうえ")));
+    EXPECT_GE(editor->stopTable()->columnWidth(RouteEditorModel::ReadingColumn),
+              std::min(longest, fm.horizontalAdvance(QString(16, QChar(u'あ')))));
 }
 
 // The ride itself belongs to the panel's side; here: no ride on an unsaved route.
