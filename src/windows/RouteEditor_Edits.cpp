@@ -316,12 +316,13 @@ void RouteEditor::fillPattern() {
     dialog.setWindowTitle(QStringLiteral("運賃を埋める"));
     dialog.setFont(font());
     auto* layout = new QVBoxLayout(&dialog);
-    auto* where = new QLabel(QStringLiteral("%1〜%2 行目、列 %3〜%4")
-                                 .arg(row + 1)
-                                 .arg(row + rows)
-                                 .arg(range.column)
-                                 .arg(range.column + columns - 1),
-                             &dialog);
+    // 「3 行目」 for one row, 「3〜5 行目」 for several; the columns alike.
+    const auto span = [](int first, int count) {
+        return count > 1 ? QStringLiteral("%1〜%2").arg(first).arg(first + count - 1)
+                         : QString::number(first);
+    };
+    auto* where = new QLabel(
+        QStringLiteral("%1 行目、列 %2").arg(span(row + 1, rows), span(range.column, columns)), &dialog);
     layout->addWidget(where);
     auto* form = new QFormLayout;
     layout->addLayout(form);

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -249,8 +250,11 @@ TEST_F(RouteEditorTest, StopsAreAddedMovedDuplicatedAndFaresFilled) {
                                                       RouteEditorModel::tableColumn(column + columns - 1))),
             QItemSelectionModel::ClearAndSelect);
     };
+    // The dialog names the cells it fills: a single column as one number, not 「1〜1」.
+    QString where;
     select(0, 5, 1, 1);
-    services->desktop.whileModal = [](QDialog& d) {
+    services->desktop.whileModal = [&where](QDialog& d) {
+        where = d.findChild<QLabel*>(QStringLiteral("fillRange"))->text();
         d.findChild<QWidget*>(QStringLiteral("fillKind"))->setProperty("currentIndex", 1);
         d.findChild<QWidget*>(QStringLiteral("fillBase"))->setProperty("value", 150);
         d.findChild<QWidget*>(QStringLiteral("fillStep"))->setProperty("value", 20);
@@ -263,8 +267,10 @@ TEST_F(RouteEditorTest, StopsAreAddedMovedDuplicatedAndFaresFilled) {
     for (const model::RouteStop& stop : editor->document().stops)
         column1.push_back(stop.data[0]);
     EXPECT_EQ(column1, (std::vector<int>{150, 170, 190, 210, 230}));
+    EXPECT_EQ(where, QStringLiteral("1〜5 行目、列 1"));
     select(3, 2, 1, 2);
-    services->desktop.whileModal = [](QDialog& d) {
+    services->desktop.whileModal = [&where](QDialog& d) {
+        where = d.findChild<QLabel*>(QStringLiteral("fillRange"))->text();
         d.findChild<QWidget*>(QStringLiteral("fillKind"))->setProperty("currentIndex", 2);
         d.findChild<QWidget*>(QStringLiteral("fillFrom"))->setProperty("value", 1);
         d.accept();
@@ -272,6 +278,7 @@ TEST_F(RouteEditorTest, StopsAreAddedMovedDuplicatedAndFaresFilled) {
     editor->fillPattern();
     EXPECT_EQ(editor->document().stops[3].data, editor->document().stops[0].data);
     EXPECT_EQ(editor->document().stops[4].data, editor->document().stops[0].data);
+    EXPECT_EQ(where, QStringLiteral("4〜5 行目、列 1〜2"));
     // A cancelled dialog changes nothing.
     const model::RouteDocument before = editor->document();
     services->desktop.whileModal = [](QDialog& d) { d.reject(); };
