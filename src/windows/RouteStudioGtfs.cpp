@@ -309,8 +309,8 @@ void GtfsImportDialog::announcementsChanged() {
     else if (chkMakeAnnouncements->isChecked())
         text = QStringLiteral("放送ファイル %1 はまだありません。ひな形（%2）から作り、走る記録が停留所ごとに"
                               "放送します。")
-                   .arg(name, QDir::toNativeSeparators(
-                                  routetools::templatesPath(program_.options().announceFolder())));
+                   .arg(name,
+                        QFileInfo(routetools::templatesPath(program_.options().announceFolder())).fileName());
     else
         text = QStringLiteral("放送ファイル %1 はまだありません。走る記録は放送なしになります。").arg(name);
     lblAnnouncements->setText(text);
