@@ -1,6 +1,7 @@
 // A route as a spreadsheet's CSV: what is refused, with which message, and the
 // round trip CSV -> fare file -> CSV.
 #include "routetools/RouteCsv.h"
+#include "DiagnosticsText.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/RuntimeError.h"
 
@@ -9,24 +10,13 @@
 using namespace routetools;
 using model::FareRow;
 using model::Hy3Format;
+using tools_test::all;
+using tools_test::find;
 
 namespace {
 
 RouteRows read(const QByteArray& bytes, Diagnostics& diags, RouteCsvOptions options = {}) {
     return readRouteCsv(bytes, QStringLiteral("r.csv"), options, diags);
-}
-
-const Diagnostic* find(const Diagnostics& diags, Diagnostic::Kind kind, const char* text) {
-    for (const Diagnostic& d : diags.items())
-        if (d.kind == kind && d.message.contains(QString::fromUtf8(text))) return &d;
-    return nullptr;
-}
-
-QString all(const Diagnostics& diags) {
-    QString s;
-    for (const Diagnostic& d : diags.items())
-        s += d.text() + u'\n';
-    return s;
 }
 
 QByteArray stops(int n) {
