@@ -500,3 +500,28 @@ TEST_F(RouteStudioGtfs, TheFirstSaveAfterARideGoesWhereTheRideReadsTheRoute) {
         << services->dialogs.lastTitle.toStdString();
     EXPECT_EQ(readAll(hy3), model::Hy3Format::write(editor.document().fareRows()));
 }
+
+TEST_F(RouteStudioGtfs, AnnouncementsAreNotWrittenWhenTheRideIsNot) {
+    const QString announce = services->dir.path() + QStringLiteral("/announce");
+    QDir().mkpath(announce);
+    program->optionValues().dataFolder.AnnounceDataFolder = announce;
+    studio::GtfsImportDialog d(*program, nullptr);
+    ASSERT_TRUE(d.openFeed(Feed));
+    d.treeTrips->setCurrentItem(itemFor(d.treeTrips, QStringLiteral("21000-0"), -1, QString()));
+    d.chkRide->setChecked(true);
+    ASSERT_TRUE(d.chkMakeAnnouncements->isChecked());
+    // The ride's save dialog cancelled: neither the ride nor its announcements.
+    services->dialogs.saveAnswers.clear();
+    EXPECT_FALSE(d.importSelected().has_value());
+    EXPECT_FALSE(QFileInfo::exists(announce + QStringLiteral("/57tp.csv")));
+    EXPECT_FALSE(QFileInfo::exists(fareDir + QStringLiteral("/57yomi.csv")));
+    // Without an announcement folder the box is off and says why.
+    program->optionValues().dataFolder.AnnounceDataFolder.clear();
+    studio::GtfsImportDialog none(*program, nullptr);
+    ASSERT_TRUE(none.openFeed(Feed));
+    none.chkRide->setChecked(true);
+    EXPECT_FALSE(none.chkMakeAnnouncements->isChecked());
+    EXPECT_FALSE(none.chkMakeAnnouncements->isEnabled());
+    EXPECT_TRUE(
+        none.lblAnnouncements->text().contains(QStringLiteral("放送用データフォルダが決まっていない")));
+}
