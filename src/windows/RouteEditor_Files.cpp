@@ -132,10 +132,16 @@ bool RouteEditor::save() {
 bool RouteEditor::saveAs() {
     commitTyping();
     QString initial = path_;
-    if (initial.isEmpty() && !suggestedName_.isEmpty()) initial = suggestedName_ + QStringLiteral(".hy3");
-    const QString path = withSuffix(
-        platform::services().dialogs->saveFile(this, Hy3Filter, initial, QStringLiteral("名前を付けて保存")),
-        QStringLiteral("hy3"));
+    QString title = QStringLiteral("名前を付けて保存");
+    if (initial.isEmpty() && !suggestedName_.isEmpty()) {
+        initial = suggestedName_ + QStringLiteral(".hy3");
+        // A timetable ride's reset reads only the file its route number names in the fare folder.
+        if (QFileInfo(suggestedName_).isAbsolute())
+            title = QStringLiteral("名前を付けて保存（時刻表どおりに走る記録は %1 を読みます）")
+                        .arg(QDir::toNativeSeparators(initial));
+    }
+    const QString path = withSuffix(platform::services().dialogs->saveFile(this, Hy3Filter, initial, title),
+                                    QStringLiteral("hy3"));
     if (path.isEmpty()) return false;
     return saveTo(path);
 }
@@ -244,7 +250,8 @@ bool RouteEditor::exportCsv() {
         platform::services().dialogs->saveFile(this, CsvFilter, initial, QStringLiteral("CSV 書き出し")),
         QStringLiteral("csv"));
     if (path.isEmpty()) return false;
-    const QByteArray bytes = routetools::writeRouteCsv(document().fareRows(), routetools::CsvOutput::Utf8Bom);
+    const QByteArray bytes = routetools::writeRouteCsv(document().fareRows(), routetools::CsvOutput::Utf8Bom,
+                                                       document().readings());
     if (const QString why = saveWhole(path, bytes); !why.isEmpty()) {
         showMessage(QStringLiteral("「%1」に書き出せませんでした。%2").arg(QFileInfo(path).fileName(), why),
                     platform::mb::Critical);

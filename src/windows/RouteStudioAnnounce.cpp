@@ -260,6 +260,17 @@ bool AnnouncementDialog::writeFiles() {
         say(QStringLiteral("エラーがあるため書き出しませんでした。"), true);
         return false;
     }
+    // A file already there may be the person's own, written by hand: it is
+    // written over only when they say so (asked once a dialog: after its
+    // first write the file is this dialog's).
+    if (QFileInfo::exists(announcementPath()) && agreedPath_ != announcementPath() &&
+        platform::MsgBox(QStringLiteral("放送ファイル %1 はもうあります。上書きしますか？")
+                             .arg(QDir::toNativeSeparators(announcementPath())),
+                         platform::mb::YesNo | platform::mb::Question, windowTitle(),
+                         this) != platform::mb::Yes) {
+        say(QStringLiteral("放送ファイルはそのままです。書き出しませんでした。"), true);
+        return false;
+    }
     try {
         // The templates are the user's: kept for the next route.
         if (!templatesFile_.isEmpty() &&
@@ -272,6 +283,7 @@ bool AnnouncementDialog::writeFiles() {
         say(QStringLiteral("書き出せませんでした。"), true);
         return false;
     }
+    agreedPath_ = announcementPath();
     say(QStringLiteral("%1 を書き出しました（%2 行）。読みは %3 です。次のリセットから使われます。")
             .arg(QDir::toNativeSeparators(announcementPath()))
             .arg(made_.lines.size())

@@ -66,6 +66,8 @@ class AnnouncementDialog : public QDialog {
     QString route_;
     QString templatesFile_;
     routetools::MadeAnnouncements made_;
+    // The announcement file the person agreed to write over, or this dialog wrote.
+    QString agreedPath_;
     bool filling_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "model/RouteLoad.h"
 #include "platform/ResLib.h"
 #include "platform/Services.h"
+#include "routetools/AnnouncementMaker.h"
 #include "routetools/Files.h"
 #include "routetools/Messages.h"
 #include "routetools/Ride.h"
@@ -213,6 +214,16 @@ GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(
     rideRow->addWidget(spnDwell);
     rideRow->addStretch(1);
     rv->addLayout(rideRow);
+    chkMakeAnnouncements =
+        named(new QCheckBox(QStringLiteral("放送もひな形から作る"), ride),
+              QStringLiteral("chkMakeAnnouncements"), QStringLiteral("放送もひな形から作る"));
+    chkMakeAnnouncements->setToolTip(QStringLiteral(
+        "放送用データフォルダの放送のひな形から、この系統の放送ファイル（系統番号tp.csv）を作り、"
+        "記録が停留所ごとに放送して表示を送るようにします"));
+    rv->addWidget(chkMakeAnnouncements);
+    lblAnnouncements = named(new QLabel(ride), QStringLiteral("lblAnnouncements"), QString());
+    lblAnnouncements->setWordWrap(true);
+    rv->addWidget(lblAnnouncements);
 
     lstMessages = named(new QListWidget(this), QStringLiteral("lstMessages"), QStringLiteral("メッセージ"));
     lstMessages->setMinimumHeight(60);
@@ -240,6 +251,11 @@ GtfsImportDialog::GtfsImportDialog(Program& program, QWidget* parent) : QDialog(
     connect(treeTrips, &QTreeWidget::currentItemChanged, this, &GtfsImportDialog::selectionChanged);
     connect(chkRide, &QCheckBox::toggled, this, &GtfsImportDialog::rideToggled);
     connect(chkDwell, &QCheckBox::toggled, this, &GtfsImportDialog::rideToggled);
+    connect(txtRouteNumber, &QLineEdit::textChanged, this, &GtfsImportDialog::announcementsChanged);
+    connect(chkMakeAnnouncements, &QCheckBox::toggled, this, [this] {
+        if (!updatingAnnouncements_) announcementsSet_ = true;
+        announcementsChanged();
+    });
     rideToggled();
     connect(cmdImport, &QPushButton::clicked, this, [this] { importSelected(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -252,6 +268,52 @@ void GtfsImportDialog::rideToggled() {
     for (QWidget* w : std::initializer_list<QWidget*>{txtRouteNumber, optSpeed1, optSpeed10, chkDwell})
         w->setEnabled(on);
     spnDwell->setEnabled(on && chkDwell->isChecked());
+    announcementsChanged();
+}
+
+QString GtfsImportDialog::announcementFile(const QString& number) const {
+    const QString folder = program_.options().announceFolder();
+    if (folder.trimmed().isEmpty() || !routetools::isRouteNumber(number)) return QString();
+    return routetools::announcementPath(folder, number);
+}
+
+void GtfsImportDialog::announcementsChanged() {
+    const bool ride = chkRide->isChecked();
+    const QString number = txtRouteNumber->text().trimmed();
+    const QString file = announcementFile(number);
+    const bool folder = !program_.options().announceFolder().trimmed().isEmpty();
+    const bool exists = !file.isEmpty() && QFileInfo(file).isFile();
+    updatingAnnouncements_ = true;
+    if (!folder)
+        chkMakeAnnouncements->setChecked(false);
+    else if (!announcementsSet_)
+        chkMakeAnnouncements->setChecked(!exists);
+    updatingAnnouncements_ = false;
+    chkMakeAnnouncements->setEnabled(ride && folder);
+    lblAnnouncements->setEnabled(ride);
+    const QString name = QDir::toNativeSeparators(file);
+    QString text;
+    if (!folder)
+        text = QStringLiteral("放送用データフォルダが決まっていないため、走る記録は放送なしになります"
+                              "（「設定...」で決められます）。");
+    else if (file.isEmpty())
+        text = QString();
+    else if (exists && chkMakeAnnouncements->isChecked())
+        text =
+            QStringLiteral("放送ファイル %1 はもうあります。ひな形から作り直して上書きするかを、読み込む前に"
+                           "確かめます。")
+                .arg(name);
+    else if (exists)
+        text = QStringLiteral("放送ファイル %1 があります。走る記録はこのファイルのとおりに放送します。")
+                   .arg(name);
+    else if (chkMakeAnnouncements->isChecked())
+        text = QStringLiteral("放送ファイル %1 はまだありません。ひな形（%2）から作り、走る記録が停留所ごとに"
+                              "放送します。")
+                   .arg(name,
+                        QFileInfo(routetools::templatesPath(program_.options().announceFolder())).fileName());
+    else
+        text = QStringLiteral("放送ファイル %1 はまだありません。走る記録は放送なしになります。").arg(name);
+    lblAnnouncements->setText(text);
 }
 
 void GtfsImportDialog::chooseFolder() {
@@ -375,6 +437,7 @@ GtfsChoices GtfsImportDialog::choices() const {
     c.number = txtRouteNumber->text().trimmed();
     c.speed = optSpeed10->isChecked() ? 10 : 1;
     if (chkDwell->isChecked()) c.dwellSeconds = spnDwell->value();
+    c.makeAnnouncements = c.ride && chkMakeAnnouncements->isEnabled() && chkMakeAnnouncements->isChecked();
     return c;
 }
 
@@ -416,6 +479,14 @@ std::optional<ImportedDocument> GtfsImportDialog::importSelected() {
             break;
         }
     }
+    // The ride's reset reads the fare file the route number names in the fare
+    // folder: the first save is offered exactly there.
+    if (c.ride && !program_.options().fareFolder().trimmed().isEmpty()) {
+        const QString hy3 =
+            model::fareFilePath(model::completeFolder(program_.options().fareFolder()), c.number);
+        out.suggestedName =
+            QFileInfo(hy3).absolutePath() + QStringLiteral("/") + QFileInfo(hy3).completeBaseName();
+    }
     result_ = out;
     accept();
     return result_;
@@ -427,12 +498,61 @@ bool GtfsImportDialog::writeRide(const GtfsChoices& c, const gtfs::ImportedRoute
     o.number = c.number;
     o.speed = c.speed;
     o.dwellSeconds = c.dwellSeconds;
-    // The route's announcements, when they are made already, say each stop on the ride.
-    const QString announceFolder = model::completeFolder(program_.options().announceFolder());
-    const QString announcements = announceFolder + c.number + QStringLiteral("tp.csv");
+    const Options& opt = program_.options();
+    const QString announcements = announcementFile(c.number);
+    const bool existed = !announcements.isEmpty() && QFileInfo(announcements).isFile();
+    // The fare file the ride's reset reads, where its readings go beside it.
+    const QString fareFolder = opt.fareFolder().trimmed().isEmpty() ? QString() : opt.fareFolder();
+    const QString hy3 =
+        fareFolder.isEmpty() ? QString() : model::fareFilePath(model::completeFolder(fareFolder), c.number);
+    QByteArray made;
+    std::vector<std::pair<QString, QString>> readings;
     routetools::Diagnostics diags;
     try {
-        if (!announceFolder.isEmpty() && QFileInfo(announcements).isFile()) {
+        if (c.makeAnnouncements) {
+            if (announcements.isEmpty()) {
+                new QListWidgetItem(
+                    QStringLiteral("放送用データフォルダが決まっていないため、放送を作れません。"
+                                   "「設定...」で決めてください。"),
+                    lstMessages);
+                return false;
+            }
+            // The person's file is never written over unasked.
+            if (existed &&
+                platform::MsgBox(QStringLiteral("放送ファイル %1 はもうあります。ひな形から作り直して上書き"
+                                                "しますか？")
+                                     .arg(QDir::toNativeSeparators(announcements)),
+                                 platform::mb::YesNo | platform::mb::Question, windowTitle(),
+                                 this) != platform::mb::Yes) {
+                new QListWidgetItem(QStringLiteral("放送ファイルを上書きしないため、読み込みませんでした。"
+                                                   "今のファイルで走るときは「放送もひな形から作る」を外して"
+                                                   "ください。"),
+                                    lstMessages);
+                return false;
+            }
+            const QString templatesFile = routetools::templatesPath(opt.announceFolder());
+            routetools::TemplatesLoad load = routetools::loadTemplates(templatesFile);
+            for (const routetools::Diagnostic& d : load.diags.items())
+                if (d.kind != routetools::Diagnostic::Note) diags.add(d);
+            routetools::AnnouncementOptions ao;
+            ao.section = 1;
+            ao.route = c.number;
+            ao.source = c.number + QStringLiteral(".hy3");
+            ao.templatesFile = QFileInfo(templatesFile).fileName();
+            routetools::MadeAnnouncements m = routetools::makeAnnouncements(route.rows, load.templates, ao);
+            for (const routetools::Diagnostic& d : m.diags.items())
+                diags.add(d);
+            if (m.diags.hasErrors() || m.bytes.isEmpty()) {
+                showFindings(diags);
+                new QListWidgetItem(QStringLiteral("放送を作れないため読み込みませんでした。"), lstMessages);
+                return false;
+            }
+            made = m.bytes;
+            readings = documentOf(route).readings();
+            o.announcements = made;
+            o.announcementsFile = announcements;
+        } else if (existed) {
+            // The route's announcements, made already, say each stop on the ride.
             o.announcements = routetools::readInput(announcements, 1 << 20);
             o.announcementsFile = announcements;
         }
@@ -453,6 +573,28 @@ bool GtfsImportDialog::writeRide(const GtfsChoices& c, const gtfs::ImportedRoute
             new QListWidgetItem(QStringLiteral("走る記録の保存をやめたため、読み込みませんでした。"),
                                 lstMessages);
             return false;
+        }
+        // The save dialog ran modal: the folder and the file are looked at again.
+        if (c.makeAnnouncements && !existed && QFileInfo::exists(announcements) &&
+            platform::MsgBox(QStringLiteral("放送ファイル %1 ができています。上書きしますか？")
+                                 .arg(QDir::toNativeSeparators(announcements)),
+                             platform::mb::YesNo | platform::mb::Question, windowTitle(),
+                             this) != platform::mb::Yes) {
+            new QListWidgetItem(QStringLiteral("放送ファイルを上書きしないため、読み込みませんでした。"),
+                                lstMessages);
+            return false;
+        }
+        if (c.makeAnnouncements) {
+            QDir().mkpath(QFileInfo(announcements).absolutePath());
+            // Without a fare folder there is no place beside the fare file: the readings wait for 放送を作る.
+            if (hy3.isEmpty())
+                routetools::writeAnnouncementFiles(announcements, made);
+            else
+                routetools::writeAnnouncementFiles(announcements, made, routetools::readingsPath(hy3),
+                                                   readings);
+            new QListWidgetItem(QStringLiteral("放送ファイル %1 をひな形から作りました。")
+                                    .arg(QDir::toNativeSeparators(announcements)),
+                                lstMessages);
         }
         routetools::writeOutput(path, bytes);
         new QListWidgetItem(QStringLiteral("走る記録 %1 を書きました%2。")

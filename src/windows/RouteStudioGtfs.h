@@ -34,6 +34,9 @@ struct GtfsChoices {
     QString number;
     int speed = 1;
     std::optional<int> dwellSeconds;
+    // 放送もひな形から作る: the route's announcement file made from the
+    // user's templates and written with the ride, which then speaks it.
+    bool makeAnnouncements = false;
 };
 
 class GtfsImportDialog : public QDialog {
@@ -70,6 +73,8 @@ class GtfsImportDialog : public QDialog {
     QRadioButton* optSpeed10 = nullptr;
     QCheckBox* chkDwell = nullptr;
     QSpinBox* spnDwell = nullptr;
+    QCheckBox* chkMakeAnnouncements = nullptr;
+    QLabel* lblAnnouncements = nullptr;
     QListWidget* lstMessages = nullptr;
     QPushButton* cmdImport = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -80,6 +85,13 @@ class GtfsImportDialog : public QDialog {
     void showFindings(const routetools::Diagnostics& diags);
     void selectionChanged();
     void rideToggled();
+    // The announcement box and its line for the route number typed: checked
+    // when the announcement folder has no file for it yet (until the person
+    // sets the box), the file that is there used as it is otherwise.
+    void announcementsChanged();
+    // The announcement file the ride speaks, for the route number; empty
+    // without an announcement folder or a usable number.
+    QString announcementFile(const QString& number) const;
     // The ride's file: built, its name asked for and written; false (said in
     // the list) when it could not be.
     bool writeRide(const GtfsChoices& c, const routetools::gtfs::ImportedRoute& route);
@@ -87,6 +99,8 @@ class GtfsImportDialog : public QDialog {
     Program& program_;
     std::optional<ImportedDocument> result_;
     QString ridePath_;
+    bool updatingAnnouncements_ = false;
+    bool announcementsSet_ = false; // the person set the box: it stays as they set it
 };
 
 } // namespace windows::studio

@@ -28,7 +28,10 @@ bool rideFromStop(Program& program, QWidget* parent, const QString& hy3Path, int
 
 struct ImportedDocument {
     model::RouteDocument doc;
-    QString suggestedName; // e.g. the route's short name, for the save dialog
+    // For the save dialog: the route's number ("56"), or, after an import with
+    // a ride, the full path without ".hy3" of the file the ride's reset reads
+    // ("<fare folder>/56"), which the first save offers and names.
+    QString suggestedName;
 };
 // The GTFS-JP import dialog: picks a feed, lists its routes, directions and
 // trips, with the import's options; may also write a ride trip file. Nothing

@@ -109,14 +109,6 @@ after=$(count replayed 1100x40+96+352 '#FFFFFF')
 echo "white ticket-number pixels before the replay $labels, after $after"
 [ "$labels" -gt 200 ] && [ "$after" -lt $((labels / 10)) ] || fail "the replay did not switch the backlight"
 
-"$xclose" '集中操作盤'
-box=$(xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
-xdotool windowfocus --sync "$box" key Return
-for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-kill -0 $app 2>/dev/null && fail "the program did not end after the confirmed quit"
-rc=0; wait $app || rc=$?
-echo "ended with $rc"
-[ "$rc" -eq 0 ] || exit 1
-if grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer' "$work/log"; then
-  fail "the program's stderr holds a sanitizer report"
-fi
+answer_quit "$xclose"
+program_ended || fail "the program did not end after the confirmed quit"
+ended_cleanly "$work/log" || fail "the program did not end cleanly"

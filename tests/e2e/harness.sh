@@ -69,6 +69,43 @@ wait_for_console() {
   return 1
 }
 
+# Closes the console with XCLOSE (the xclose tool a script gets from CMake)
+# and answers the quit's confirmation with KEY: Return (the default) for Yes,
+# Escape for No.
+answer_quit() { # answer_quit XCLOSE [KEY]
+  local box
+  "$1" '集中操作盤'
+  box=$(xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
+  xdotool windowfocus --sync "$box" key "${2:-Return}"
+}
+
+# Waits up to 5 s for the program whose process id is $app to end; returns 1
+# when it still runs.
+program_ended() {
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || return 0; sleep 0.1; done
+  ! kill -0 "$app" 2>/dev/null
+}
+
+# Whether the program's stderr LOG holds a sanitizer report: any report fails
+# a run, even one the program lived through.
+sanitizer_report() { # sanitizer_report LOG
+  grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|SUMMARY: [A-Za-z]+Sanitizer' "$1"
+}
+
+# For the program whose process id is $app and which has ended: prints its
+# exit status and says why and returns 1 unless it is 0 and its stderr LOG
+# holds no sanitizer report.
+ended_cleanly() { # ended_cleanly LOG
+  local rc=0
+  wait "$app" || rc=$?
+  echo "ended with $rc"
+  [ "$rc" -eq 0 ] || return 1
+  if sanitizer_report "$1"; then
+    echo "the program's stderr holds a sanitizer report"
+    return 1
+  fi
+}
+
 # ---- The test build's command channel (src/testcontrol/TestControl.h) ----
 # The test executable (build/bin/test/, target simulator_test) listens on the
 # socket MIRUTASU_TEST_CONTROL names; the client testctl (target testctl) sends

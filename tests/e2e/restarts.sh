@@ -28,11 +28,8 @@ start() {
 where() { xwininfo -frame -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x "," y}'; }
 places() { echo "console $(where "$console") panel $(where "$panel")"; }
 quit() {
-  "$xclose" '集中操作盤'
-  box=$(xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
-  xdotool windowfocus --sync "$box" key Return
-  for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-  ! kill -0 $app 2>/dev/null || fail "the program did not end after the confirmed quit"
+  answer_quit "$xclose"
+  program_ended || fail "the program did not end after the confirmed quit"
 }
 places_in_file() { od -An -v -tx1 -j 172 -N 16 "$settings" | tr -s ' \n' ' '; }
 

@@ -95,14 +95,6 @@ echo "lit pixels in cells 1-4 after the reset: $(lit fares 1) $(lit fares 2) $(l
 /usr/bin/convert "$work/fares.png" -crop 52x20+158+192 +repage "$work/c3.png"
 [ "$(compare -metric AE "$work/c1.png" "$work/c3.png" null: 2>&1 || true)" != "0" ] || fail "cells 1 and 3 show the same fare"
 
-"$xclose" '集中操作盤'
-box=$(xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
-xdotool windowfocus --sync "$box" key Return
-for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-kill -0 $app 2>/dev/null && fail "the program did not end after the confirmed quit"
-rc=0; wait $app || rc=$?
-echo "ended with $rc"
-[ "$rc" -eq 0 ] || exit 1
-if grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer' "$work/log"; then
-  fail "the program's stderr holds a sanitizer report"
-fi
+answer_quit "$xclose"
+program_ended || fail "the program did not end after the confirmed quit"
+ended_cleanly "$work/log" || fail "the program did not end cleanly"

@@ -49,15 +49,6 @@ placedAt() { # placedAt WINDOW X,Y
   for _ in $(seq 50); do [ "$(geometry "$1")" = "$2" ] && return 0; sleep 0.1; done
   return 1
 }
-quit() { # quit ANSWER_KEY: Return for Yes, Escape for No
-  "$xclose" '集中操作盤'
-  box=$(xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
-  xdotool windowfocus --sync "$box" key "$1"
-}
-ended() {
-  for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-  ! kill -0 $app 2>/dev/null
-}
 
 # ---- first start: no settings file
 [ ! -e "$settings" ] || fail "a settings file before the first start"
@@ -92,8 +83,8 @@ xdotool windowmove "$panel" 40 30
 xdotool windowmove "$console" 700 500
 placedAt "$panel" 40,30 && placedAt "$console" 700,500 || fail "the windows did not move"
 ctl idle
-quit Return
-ended || fail "the program did not end after the confirmed quit"
+answer_quit "$xclose" Return
+program_ended || fail "the program did not end after the confirmed quit"
 
 # ---- the file
 [ -f "$settings" ] || fail "no settings file after the quit"
@@ -121,13 +112,13 @@ ink=$(labelInk 40 30)
 echo "ticket number 1 at the second start: $ink white pixels"
 [ "$ink" -eq 0 ] || fail "the ticket numbers show again"
 
-quit Escape
+answer_quit "$xclose" Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name 'ミルタスの終了確認' >/dev/null 2>&1 || break; sleep 0.1; done
 ctl idle >/dev/null || fail "answering No ended the program"
 kill -0 $app 2>/dev/null || fail "answering No ended the program"
 [ "$(md5sum <"$settings")" = "$saved" ] || fail "answering No changed the settings file"
-quit Return
-ended || fail "the program did not end after the second confirmed quit"
+answer_quit "$xclose" Return
+program_ended || fail "the program did not end after the second confirmed quit"
 [ "$(md5sum <"$settings")" = "$saved" ] || fail "a quit with nothing changed wrote another file"
 wait $app || fail "the program ended with an error"
 echo "settings end to end: fine"

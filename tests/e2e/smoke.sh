@@ -13,10 +13,6 @@ show_log() {
   if [ -s "$work/log" ]; then echo "---- the program's stderr ----"; cat "$work/log"; echo "----"; fi
 }
 trap 'show_log; kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-# Any sanitizer report fails the run, even one the program lived through.
-sanitizer_report() {
-  grep -qE 'runtime error:|ERROR: (Address|Leak|Undefined)Sanitizer|SUMMARY: [A-Za-z]+Sanitizer' "$work/log"
-}
 . "$(dirname "$0")/harness.sh"
 copy_program "$exe" "$samples" "$work"
 start_xserver 120
@@ -50,12 +46,6 @@ done
 echo "cell 1 lit pixels: $lit, cell 2: $blank, name dots: $dots"
 [ "$lit" -gt 20 ] && [ "$blank" -eq 0 ] && [ "$dots" -gt 100 ] || { cp "$work/shot.png" /tmp/smoke-failed.png; exit 1; }
 
-"$xclose" '集中操作盤'
-box=$(xdotool search --sync --onlyvisible --name 'ミルタスの終了確認' | head -n 1)
-xdotool windowfocus --sync "$box" key Return
-for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-if kill -0 $app 2>/dev/null; then echo "the program did not end after the confirmed quit"; exit 1; fi
-rc=0; wait $app || rc=$?
-echo "ended with $rc"
-[ "$rc" -eq 0 ] || exit 1
-if sanitizer_report; then echo "the program's stderr holds a sanitizer report"; exit 1; fi
+answer_quit "$xclose"
+program_ended || { echo "the program did not end after the confirmed quit"; exit 1; }
+ended_cleanly "$work/log" || exit 1

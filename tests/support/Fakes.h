@@ -70,7 +70,7 @@ class FakeDialogs : public platform::ResourceDialogs {
     std::deque<std::pair<int, platform::DateRecord>> dateAnswers;
     std::deque<std::pair<int, uint32_t>> colourAnswers;
     std::deque<QString> fileAnswers, saveAnswers, folderAnswers;
-    QString lastFilter, lastTitle;
+    QString lastFilter, lastTitle, lastInitial;
 
     int digitFormat(QWidget*, int16_t keta, int16_t& z, int16_t& s, int16_t& f) override {
         ++digitCalls;
@@ -114,9 +114,10 @@ class FakeDialogs : public platform::ResourceDialogs {
         fileAnswers.pop_front();
         return a;
     }
-    QString saveFile(QWidget*, const QString& filter, const QString&, const QString& title) override {
+    QString saveFile(QWidget*, const QString& filter, const QString& initial, const QString& title) override {
         lastFilter = filter;
         lastTitle = title;
+        lastInitial = initial;
         if (saveAnswers.empty()) return {};
         QString a = saveAnswers.front();
         saveAnswers.pop_front();

@@ -6,6 +6,8 @@
 #include "routetools/AnnouncementMaker.h"
 
 #ifdef ROUTETOOLS_HAVE_ANNOUNCEMENTS
+#include "DiagnosticsText.h"
+#include "RouteRows.h"
 #include "ToolRun.h"
 #include "model/AnnouncementFile.h"
 #include "model/ReadingsFile.h"
@@ -17,34 +19,14 @@
 #include <gtest/gtest.h>
 
 using namespace routetools;
+using testing_support::namedRoute;
+using tools_test::all;
+using tools_test::find;
 using tools_test::readBytes;
 using tools_test::runTool;
 using tools_test::writeBytes;
 
 namespace {
-
-std::vector<model::FareRow> route(std::initializer_list<const char*> names) {
-    std::vector<model::FareRow> rows;
-    for (const char* n : names) {
-        model::FareRow r;
-        r.Name = QString::fromUtf8(n);
-        rows.push_back(r);
-    }
-    return rows;
-}
-
-QString all(const Diagnostics& diags) {
-    QString s;
-    for (const Diagnostic& d : diags.items())
-        s += d.text() + u'\n';
-    return s;
-}
-
-const Diagnostic* find(const Diagnostics& diags, Diagnostic::Kind kind, const QString& text) {
-    for (const Diagnostic& d : diags.items())
-        if (d.kind == kind && d.message.contains(text)) return &d;
-    return nullptr;
-}
 
 // What the console's announcement list holds for the file, and the stops 送り
 // shows line by line, with every finding of the route-data check.
@@ -65,7 +47,7 @@ ReadBack readBack(const QByteArray& bytes, const std::vector<model::FareRow>& ro
     return r;
 }
 
-const auto Four = route({"中央駅前", "市役所前", "本町二丁目", "北部車庫前"});
+const auto Four = namedRoute({"中央駅前", "市役所前", "本町二丁目", "北部車庫前"});
 
 } // namespace
 
@@ -118,11 +100,11 @@ TEST(AnnouncementMaker, EveryTripWalksFromItsSectionToTheTerminal) {
         const AnnouncementTemplates* templates;
         std::vector<int> stops; // the stop after each line
     } cases[] = {
-        {route({"A", "B"}), 1, nullptr, {1, 2, 2}},
+        {namedRoute({"A", "B"}), 1, nullptr, {1, 2, 2}},
         {Four, 2, nullptr, {2, 3, 4, 4}},
         {Four, 3, nullptr, {3, 4, 4}},
         {Four, 1, &bare, {2, 3, 4}},
-        {route({"A", "B"}), 1, &bare, {2}},
+        {namedRoute({"A", "B"}), 1, &bare, {2}},
     };
     const AnnouncementTemplates defaults = AnnouncementTemplates::defaults();
     for (const auto& c : cases) {
@@ -146,7 +128,7 @@ TEST(AnnouncementMaker, RoutesWithNoStopToAnnounceAreRefused) {
         const char* says;
     } cases[] = {
         {{}, 1, "announcements need two at least"},
-        {route({"A"}), 1, "announcements need two at least"},
+        {namedRoute({"A"}), 1, "announcements need two at least"},
         {Four, 4, "section 4 has no stop after it"},
         {Four, 0, "section 0 has no stop after it"},
     };
@@ -248,7 +230,7 @@ TEST(AnnouncementMaker, CommasQuotesAndBlanksAreQuotedAndReadBackAsWritten) {
     }
     // Stop names with commas and quotes in a whole file still walk the route.
     // A name is put in as it is, braces and all.
-    const auto odd = route({"駅前", "A,B", "\"北\"口", "{next}前", "終点,車庫"});
+    const auto odd = namedRoute({"駅前", "A,B", "\"北\"口", "{next}前", "終点,車庫"});
     const MadeAnnouncements made = makeAnnouncements(odd, AnnouncementTemplates::defaults());
     ASSERT_FALSE(made.diags.hasErrors()) << all(made.diags).toStdString();
     const ReadBack back = readBack(made.bytes, odd);
@@ -265,9 +247,9 @@ TEST(AnnouncementMaker, NamesCodePage932CannotHoldAreRefusedNamingTheStop) {
         std::vector<model::FareRow> rows;
         const char* says;
     } cases[] = {
-        {route({"駅前", "𠮷野町", "終点"}), "the name of stop 2 (𠮷野町) holds 「𠮷」 (U+20BB7)"},
-        {route({"駅前", "本町", "Ωmega😀"}), "the name of stop 3 (Ωmega😀) holds 「😀」 (U+1F600)"},
-        {route({"駅前", "本町\r\n二丁目", "終点"}), "the name of stop 2 holds a line break"},
+        {namedRoute({"駅前", "𠮷野町", "終点"}), "the name of stop 2 (𠮷野町) holds 「𠮷」 (U+20BB7)"},
+        {namedRoute({"駅前", "本町", "Ωmega😀"}), "the name of stop 3 (Ωmega😀) holds 「😀」 (U+1F600)"},
+        {namedRoute({"駅前", "本町\r\n二丁目", "終点"}), "the name of stop 2 holds a line break"},
     };
     for (const auto& c : cases) {
         AnnouncementOptions o;
@@ -285,7 +267,7 @@ TEST(AnnouncementMaker, NamesCodePage932CannotHoldAreRefusedNamingTheStop) {
     EXPECT_EQ(bad, U'\U00020BB7');
     // A name with no name is said, and still makes its line.
     const MadeAnnouncements blank =
-        makeAnnouncements(route({"駅前", "", "終点"}), AnnouncementTemplates::defaults());
+        makeAnnouncements(namedRoute({"駅前", "", "終点"}), AnnouncementTemplates::defaults());
     EXPECT_FALSE(blank.diags.hasErrors());
     EXPECT_NE(find(blank.diags, Diagnostic::Warning, QStringLiteral("stop 2 has no name")), nullptr);
     EXPECT_EQ(blank.lines.size(), 4u);
@@ -517,7 +499,7 @@ TEST(AnnouncementMaker, TheCommandWritesAFileThatChecksClean) {
     EXPECT_EQ(runTool({"announce", "--section", "0", hy3, tp}).exitCode, 2);
     // A route the file cannot hold: nothing written.
     const QString one = dir.filePath(QStringLiteral("1.hy3"));
-    writeBytes(one, model::Hy3Format::write(route({"駅前"})));
+    writeBytes(one, model::Hy3Format::write(namedRoute({"駅前"})));
     r = runTool({"announce", one, dir.path()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("1tp.csv"))));

@@ -4,43 +4,25 @@
 #include "routetools/Announcements.h"
 
 #ifdef ROUTETOOLS_HAVE_ANNOUNCEMENTS
+#include "DiagnosticsText.h"
+#include "RouteRows.h"
 #include "ToolRun.h"
 #include "platform/core/Cp932.h"
 
 #include <gtest/gtest.h>
 
 using namespace routetools;
+using testing_support::namedRoute;
+using tools_test::all;
+using tools_test::find;
 
 namespace {
-
-std::vector<model::FareRow> route(std::initializer_list<const char*> names) {
-    std::vector<model::FareRow> rows;
-    for (const char* n : names) {
-        model::FareRow r;
-        r.Name = QString::fromUtf8(n);
-        rows.push_back(r);
-    }
-    return rows;
-}
 
 QByteArray cp932(const char* text) {
     return platform::Cp932::encode(QString::fromUtf8(text));
 }
 
-const Diagnostic* find(const Diagnostics& diags, Diagnostic::Kind kind, const char* text) {
-    for (const Diagnostic& d : diags.items())
-        if (d.kind == kind && d.message.contains(QString::fromUtf8(text))) return &d;
-    return nullptr;
-}
-
-QString all(const Diagnostics& diags) {
-    QString s;
-    for (const Diagnostic& d : diags.items())
-        s += d.text() + u'\n';
-    return s;
-}
-
-const auto Three = route({"中央駅前", "本町", "北口"});
+const auto Three = namedRoute({"中央駅前", "本町", "北口"});
 
 } // namespace
 

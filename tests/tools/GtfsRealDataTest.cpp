@@ -25,6 +25,7 @@ using tools_test::find;
 using tools_test::readBytes;
 using tools_test::runTool;
 using tools_test::writeBytes;
+using tools_test::writeFeed;
 
 namespace {
 
@@ -105,12 +106,6 @@ void expectFaresByRules(const ImportedRoute& r, const QString& routeId) {
             ++checked;
         }
     EXPECT_GT(checked, 0);
-}
-
-void writeFeed(const QString& dir, const std::map<QString, QByteArray>& files) {
-    QDir().mkpath(dir);
-    for (const auto& [name, bytes] : files)
-        writeBytes(dir + u'/' + name, bytes);
 }
 
 const QByteArray Trips = "route_id,service_id,trip_id\nR1,W,T1\n";

@@ -143,6 +143,20 @@ TEST_F(Hy3Tool, RoundTripCsvToFareFileToCsv) {
     }
 }
 
+TEST_F(Hy3Tool, Hy3ToCsvWritesNoReadingsAlsoWithAReadingsFileBeside) {
+    // A CSV with readings: the fare file and its readings file beside it.
+    const QString in = csv("in.csv", "停留所名,よみ,整理券番号,1,2\r\n"
+                                     "中央駅前,ちゅうおうえきまえ,1,170,0\r\n"
+                                     "北口,きたぐち,2,190,170\r\n");
+    ASSERT_EQ(runTool({"csv2hy3", in, path("1.hy3")}).exitCode, 0);
+    ASSERT_TRUE(QFileInfo::exists(path("1yomi.csv")));
+    // hy3tocsv reads the fare file alone, and writes what it always has.
+    ASSERT_EQ(runTool({"hy3tocsv", "--encoding", "utf-8", path("1.hy3"), path("out.csv")}).exitCode, 0);
+    EXPECT_EQ(readBytes(path("out.csv")), QByteArray("# 停留所名,整理券番号,1,2\r\n"
+                                                     "中央駅前,1,170,0\r\n"
+                                                     "北口,2,190,170\r\n"));
+}
+
 TEST_F(Hy3Tool, TheDisplaysScrollRuleWarnsButWrites) {
     const QString in = csv("long.csv", "城北公園・文化センター入口,1\n若葉台団地,2\n緑ヶ丘小学校前,3\n");
     const ToolResult plain = runTool({"csv2hy3", in, path("1.hy3")});

@@ -24,6 +24,7 @@ using tools_test::find;
 using tools_test::readBytes;
 using tools_test::runTool;
 using tools_test::writeBytes;
+using tools_test::writeFeed;
 
 namespace {
 
@@ -100,13 +101,13 @@ class MiniFeed {
                                "五番町", "六番町", "七番町", "八番町"};
         for (int i = 0; i < 8; ++i)
             stops += QByteArray("S") + QByteArray::number(i + 1) + "," + names[i] + "\n";
-        writeBytes(dir.filePath("stops.txt"), stops);
-        writeBytes(dir.filePath("routes.txt"), "route_id,route_short_name\nR,R\n");
-        writeBytes(dir.filePath("trips.txt"), "route_id,service_id,trip_id\nR,WD,T\n");
-        writeBytes(dir.filePath("fare_attributes.txt"), "fare_id,price,currency_type\nF,200,JPY\n");
-        writeBytes(dir.filePath("fare_rules.txt"), "fare_id,route_id\nF,R\n");
-        writeBytes(dir.filePath("stop_times.txt"),
-                   "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n" + stopTimes);
+        writeFeed(dir.path(), {{"stops.txt", stops},
+                               {"routes.txt", "route_id,route_short_name\nR,R\n"},
+                               {"trips.txt", "route_id,service_id,trip_id\nR,WD,T\n"},
+                               {"fare_attributes.txt", "fare_id,price,currency_type\nF,200,JPY\n"},
+                               {"fare_rules.txt", "fare_id,route_id\nF,R\n"},
+                               {"stop_times.txt",
+                                "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n" + stopTimes}});
     }
     QByteArray ride(RideOptions o, Diagnostics& diags) const {
         o.import.route = QStringLiteral("R");

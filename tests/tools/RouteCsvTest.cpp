@@ -1,6 +1,7 @@
 // A route as a spreadsheet's CSV: what is refused, with which message, and the
 // round trip CSV -> fare file -> CSV.
 #include "routetools/RouteCsv.h"
+#include "DiagnosticsText.h"
 #include "platform/core/Cp932.h"
 #include "platform/core/RuntimeError.h"
 
@@ -9,24 +10,13 @@
 using namespace routetools;
 using model::FareRow;
 using model::Hy3Format;
+using tools_test::all;
+using tools_test::find;
 
 namespace {
 
 RouteRows read(const QByteArray& bytes, Diagnostics& diags, RouteCsvOptions options = {}) {
     return readRouteCsv(bytes, QStringLiteral("r.csv"), options, diags);
-}
-
-const Diagnostic* find(const Diagnostics& diags, Diagnostic::Kind kind, const char* text) {
-    for (const Diagnostic& d : diags.items())
-        if (d.kind == kind && d.message.contains(QString::fromUtf8(text))) return &d;
-    return nullptr;
-}
-
-QString all(const Diagnostics& diags) {
-    QString s;
-    for (const Diagnostic& d : diags.items())
-        s += d.text() + u'\n';
-    return s;
 }
 
 QByteArray stops(int n) {
@@ -229,6 +219,51 @@ TEST(RouteCsv, WrittenCsvNamesItsColumnsAndStopsAtTheLastUsedOne) {
     EXPECT_TRUE(writeRouteCsv({}, CsvOutput::Utf8Bom).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(writeRouteCsv({row(QStringLiteral("北口"), 1, {})}, CsvOutput::Cp932),
               platform::Cp932::encode(QStringLiteral("# 停留所名,整理券番号\r\n北口,1\r\n")));
+}
+
+TEST(RouteCsv, ReadingsWrittenOutAreReadBack) {
+    const std::vector<FareRow> rows = {
+        row(QStringLiteral("中央駅前"), 1, {170}),
+        row(QStringLiteral("本町, 一丁目"), 2, {170, 170}),
+        row(QStringLiteral("北口"), 3, {210, 190, 170}),
+        row(QStringLiteral("中央駅前"), 4, {250, 210, 190, 170}),
+    };
+    struct Case {
+        const char* what;
+        std::vector<FareRow> rows;
+        Readings readings;
+    } cases[] = {
+        {"some stops read, a name twice",
+         rows,
+         {{QStringLiteral("中央駅前"), QStringLiteral("ちゅうおうえきまえ")},
+          {QStringLiteral("本町, 一丁目"), QStringLiteral("ほんまち、いっちょうめ")}}},
+        {"fares all 0",
+         {row(QStringLiteral("a"), 1, {}), row(QStringLiteral("b"), 2, {})},
+         {{QStringLiteral("b"), QStringLiteral("びー")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CsvOutput out : {CsvOutput::Utf8Bom, CsvOutput::Utf8, CsvOutput::Cp932}) {
+            const QByteArray csv = writeRouteCsv(c.rows, out, c.readings);
+            Diagnostics diags;
+            const RouteRows back = read(csv, diags);
+            ASSERT_FALSE(diags.hasErrors()) << all(diags).toStdString();
+            EXPECT_GT(back.headerLine, 0);
+            ASSERT_EQ(back.rows.size(), c.rows.size());
+            EXPECT_EQ(Hy3Format::write(back.rows), Hy3Format::write(c.rows));
+            // Each stop's reading comes back with it (a name that is there twice, twice).
+            for (const auto& [name, reading] : back.readings)
+                EXPECT_NE(std::find(c.readings.begin(), c.readings.end(), std::make_pair(name, reading)),
+                          c.readings.end())
+                    << name.toStdString();
+            for (const auto& r : c.readings)
+                EXPECT_NE(std::find(back.readings.begin(), back.readings.end(), r), back.readings.end())
+                    << r.first.toStdString();
+        }
+    }
+    // Readings that read no stop of the route leave the text as it was.
+    EXPECT_EQ(writeRouteCsv(rows, CsvOutput::Utf8, {{QStringLiteral("南口"), QStringLiteral("みなみぐち")}}),
+              writeRouteCsv(rows, CsvOutput::Utf8));
 }
 
 TEST(RouteCsv, FareFilesAreReadAsTheSimulatorReadsThem) {

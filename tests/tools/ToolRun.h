@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tools_test {
 
@@ -49,6 +50,13 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Writes a feed's files, by name, into the folder dir (made when missing).
+inline void writeFeed(const QString& dir, const std::map<QString, QByteArray>& files) {
+    QDir().mkpath(dir);
+    for (const auto& [name, bytes] : files)
+        writeBytes(dir + u'/' + name, bytes);
 }
 
 inline QByteArray readBytes(const QString& path) {

@@ -18,7 +18,7 @@ setup() { # setup DIR
   cp "$build/bin/mirutasu" "$1/bin/"
   ln -s "$build/bin/hy3tool" "$1/bin/hy3tool"
   ln -s "$build/samples" "$1/samples"
-  printf '#!/bin/sh\npwd > "%s/started-in"\n' "$1" >"$1/bin/$model"
+  printf '#!/bin/sh\npwd > "%s/started-in"\nprintf "%%s\\n" "$@" > "%s/arguments"\n' "$1" "$1" >"$1/bin/$model"
   chmod +x "$1/bin/$model"
 }
 
@@ -47,6 +47,23 @@ HOME=$t/home1 XDG_DATA_HOME='' XDG_CONFIG_HOME='' "$t/a/bin/mirutasu"
 [ "$(cat "$user/routes/12.hy3")" = edited ] || bad "the user's own 12.hy3 was replaced by the sample"
 [ -f "$user/routes/2.hy3" ] || bad "a missing sample was not copied again"
 [ -f "$settings" ] || bad "no new settings file after the old one was removed"
+
+# The arguments reach the program; files named from where the launcher was
+# started still name them from the fare folder the program starts in.
+mkdir -p "$t/work/trips" && touch "$t/work/mine.hy3" "$t/work/trips/a.trip"
+(cd "$t/work" && HOME=$t/home1 XDG_DATA_HOME='' XDG_CONFIG_HOME='' "$t/a/bin/mirutasu" \
+  --edit mine.hy3 --render trips/a.trip out.mp4 --scale 1.5 --background transparent /abs/x.png)
+expected="--edit
+$t/work/mine.hy3
+--render
+$t/work/trips/a.trip
+$t/work/out.mp4
+--scale
+1.5
+--background
+transparent
+/abs/x.png"
+[ "$(cat "$t/a/arguments")" = "$expected" ] || bad "the launcher passed on: $(cat "$t/a/arguments")"
 
 # 3. A read-only program folder (an install under /usr): the settings go to
 # the configuration folder, the samples to XDG_DATA_HOME. Root may write

@@ -16,13 +16,6 @@ class Announcement : public ProgramTest {
                 ->setText(makeSound(QStringLiteral("pre%1.wav").arg(i)));
         opt().store();
     }
-    QString makeSound(const QString& name) {
-        const QString path = services->dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF");
-        return path;
-    }
     void writeAnnouncements(const QString& route, const char* utf8) {
         writeFile(route + QStringLiteral("tp.csv"), platform::Cp932::encode(QString::fromUtf8(utf8)));
     }

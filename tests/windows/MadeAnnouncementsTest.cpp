@@ -22,13 +22,6 @@ class MadeAnnouncementsOnTheConsole : public ProgramTest {
             ->setValue(true); // the chime by each line's sound flag
         opt().store();
     }
-    QString makeSound(const QString& name) {
-        const QString path = services->dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF");
-        return path;
-    }
     // The pre-announcement chimes opened on S3, by file name.
     std::vector<QString> announceChimes() {
         std::vector<QString> out;

@@ -47,6 +47,15 @@ class ProgramTest : public ::testing::Test {
     void writeRoute(const QString& route, const std::vector<model::FareRow>& rows) {
         writeFile(route + QStringLiteral(".hy3"), model::Hy3Format::write(rows));
     }
+    // A sound file for the options, in the executable's folder: its first
+    // bytes only, enough for the fake media layer. Returns its path.
+    QString makeSound(const QString& name) {
+        const QString path = services->dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write("RIFF");
+        return path;
+    }
     // Types route and section on the keypad and presses its リセット.
     void keypadReset(const QString& route, const QString& section) {
         ctl().CommandButton1_Click(10);

@@ -153,3 +153,26 @@ TEST_F(RouteStudioAnnounce, NothingIsWrittenWithoutARouteNumberOrWithABadTemplat
     EXPECT_TRUE(d.cmdWrite->isEnabled());
     EXPECT_TRUE(QDir(announceDir).entryList({QStringLiteral("*tp.csv")}, QDir::Files).isEmpty());
 }
+
+TEST_F(RouteStudioAnnounce, AnAnnouncementFileAlreadyThereIsWrittenOverOnlyWhenThePersonSaysSo) {
+    const QString path = announceDir + QStringLiteral("/12tp.csv");
+    const QByteArray own = QByteArrayLiteral("\"hand-written\",0,0\r\n");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(own);
+    }
+    studio::AnnouncementDialog d(*program, nullptr, doc, hy3);
+    services->messages.setNextAnswer(platform::mb::No);
+    EXPECT_FALSE(d.writeFiles());
+    EXPECT_EQ(readAll(path), own);
+    EXPECT_TRUE(services->messages.lastText().contains(QStringLiteral("上書きしますか")));
+
+    services->messages.setNextAnswer(platform::mb::Yes);
+    EXPECT_TRUE(d.writeFiles());
+    EXPECT_EQ(model::parseAnnouncements(readAll(path)).records.size(), d.made().lines.size());
+    // The file is this dialog's now: writing again asks nothing.
+    const size_t asked = services->messages.shown.size();
+    EXPECT_TRUE(d.writeFiles());
+    EXPECT_EQ(services->messages.shown.size(), asked);
+}

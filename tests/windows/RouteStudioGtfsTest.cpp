@@ -3,9 +3,16 @@
 // options from the same feed; a feed that cannot be read is said in the dialog.
 #include "windows/RouteStudioGtfs.h"
 #include "ProgramFixture.h"
+#include "elements/ChimeiCtl_DX.h"
+#include "routetools/AnnouncementMaker.h"
+#include "windows/RouteEditor.h"
+#include "windows/TripPlayer.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -305,4 +312,216 @@ TEST_F(RouteStudioGtfs, ARideSpeaksTheRoutesAnnouncementsWhenTheyAreMade) {
     const QByteArray written = readAll(ride);
     EXPECT_TRUE(written.contains("announce next"));
     EXPECT_EQ(written, readAll(toolRide));
+}
+
+namespace {
+
+void runTool(const QStringList& args) {
+    QProcess tool;
+    tool.start(QStringLiteral(HY3TOOL), args);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << args.join(' ').toStdString() << "\n"
+                                  << tool.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+// 放送もひな形から作る: one import writes the announcements from the user's
+// templates and the ride that speaks them, as the tool does in three runs.
+TEST_F(RouteStudioGtfs, ARideWithAnnouncementsFromTheTemplatesIsOneImport) {
+    const QString announce = services->dir.path() + QStringLiteral("/announce");
+    QDir().mkpath(announce);
+    program->optionValues().dataFolder.AnnounceDataFolder = announce;
+    // The user's own templates, with {route} and a chime, so their use shows in the bytes.
+    routetools::AnnouncementTemplates t = routetools::AnnouncementTemplates::defaults();
+    t[routetools::AnnouncementKind::Next].text = QStringLiteral("{route}系統、次は{name}です。");
+    t[routetools::AnnouncementKind::Next].chime = 2;
+    const QString templates = routetools::templatesPath(announce);
+    routetools::saveTemplates(templates, t);
+
+    const QString ride = services->dir.path() + QStringLiteral("/dialog.trip");
+    services->dialogs.folderAnswers = {Feed};
+    services->dialogs.saveAnswers = {ride};
+    bool checkedAtFirst = false;
+    QString line;
+    QStringList said;
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        auto* tree = find<QTreeWidget>(d, "treeTrips");
+        tree->setCurrentItem(itemFor(tree, QStringLiteral("21000-0"), -1, QString()));
+        find<QCheckBox>(d, "chkRide")->setChecked(true);
+        find<QRadioButton>(d, "optSpeed10")->setChecked(true);
+        checkedAtFirst = find<QCheckBox>(d, "chkMakeAnnouncements")->isChecked();
+        line = find<QLabel>(d, "lblAnnouncements")->text();
+        find<QPushButton>(d, "cmdImport")->click();
+        auto* list = find<QListWidget>(d, "lstMessages");
+        for (int i = 0; i < list->count(); ++i)
+            said << list->item(i)->text();
+    };
+    const std::optional<studio::ImportedDocument> got = studio::importGtfs(*program, nullptr);
+    ASSERT_TRUE(got.has_value()) << said.join('\n').toStdString();
+    EXPECT_TRUE(checkedAtFirst);
+    EXPECT_TRUE(line.contains(QStringLiteral("まだありません"))) << line.toStdString();
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("（放送つき）"))) << said.join('\n').toStdString();
+    EXPECT_TRUE(services->messages.shown.empty()); // nothing was there to write over
+    // The first save goes where the ride's reset reads the route.
+    EXPECT_EQ(got->suggestedName, fareDir + QStringLiteral("/57"));
+
+    // The tool, in its order: the fare file, its announcements, the ride with them.
+    const QString toolDir = services->dir.path() + QStringLiteral("/tool");
+    QDir().mkpath(toolDir);
+    const QString hy3 = toolDir + QStringLiteral("/57.hy3");
+    const QString toolRide = services->dir.path() + QStringLiteral("/tool.trip");
+    runTool({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"), hy3});
+    runTool({QStringLiteral("announce"), hy3, QStringLiteral("--templates"), templates, toolDir});
+    runTool({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"),
+             QStringLiteral("--ride"), toolRide, QStringLiteral("--speed"), QStringLiteral("10"),
+             QStringLiteral("--announcements"), toolDir + QStringLiteral("/57tp.csv"), hy3});
+    const QByteArray made = readAll(announce + QStringLiteral("/57tp.csv"));
+    EXPECT_FALSE(made.isEmpty());
+    EXPECT_EQ(made, readAll(toolDir + QStringLiteral("/57tp.csv")));
+    const QByteArray written = readAll(ride);
+    EXPECT_TRUE(written.contains("announce next"));
+    EXPECT_EQ(written, readAll(toolRide));
+    // The templates file is the user's, as it was.
+    EXPECT_EQ(routetools::loadTemplates(templates).templates, t);
+
+    // Saved where the reset finds it, the ride steps once a stop and says each stop's line.
+    writeRoute(QStringLiteral("57"), got->doc.fareRows());
+    windows::TripPlayer& player = program->player();
+    FakeClock& clock = services->clock;
+    player.setWaitHook([&](double due) {
+        if (due <= clock.mono) return;
+        clock.current = clock.current.addMSecs(static_cast<qint64>(due - clock.mono));
+        clock.mono = due;
+    });
+    // The feed's long names would scroll until the next name, with the next
+    // actions run inside: each is stopped at once, so every action is seen alone.
+    elements::ChimeiCtl_DX* name = program->form1()->ChimeiCtl;
+    name->setScrollIterationHook([&] { name->stopScrolling(); });
+    // After every action: the row on show and how many lines saying the next
+    // stop were spoken. Once a stop, each such line steps the display, and
+    // nothing else does.
+    auto nextLines = [&] {
+        int n = 0;
+        for (const QString& spoken : services->speech.spoken)
+            n += spoken.contains(QStringLiteral("次は")) ? 1 : 0;
+        return n;
+    };
+    std::vector<std::pair<int, int>> seen, expected;
+    player.onActionDone = [&](size_t) {
+        if (data().RouteNumber == QStringLiteral("57")) seen.emplace_back(data().CurrentRow, nextLines());
+    };
+    ASSERT_TRUE(player.play(ride, false)) << services->messages.lastText().toStdString();
+    for (int turns = 0; player.active() && turns < 100000; ++turns)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(player.active());
+    const int stops = got->doc.rowCount();
+    ASSERT_GT(stops, 2);
+    ASSERT_FALSE(seen.empty());
+    for (const auto& [row, lines] : seen)
+        expected.emplace_back(lines, lines);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(seen.back(), std::make_pair(stops - 1, stops - 1));
+    int routeLines = 0;
+    for (const QString& spoken : services->speech.spoken)
+        routeLines += spoken.contains(QStringLiteral("57系統、次は")) ? 1 : 0;
+    EXPECT_EQ(routeLines, stops - 2); // the user's template, for every stop but the first and the terminal
+}
+
+TEST_F(RouteStudioGtfs, AnAnnouncementFileThereIsUsedAndWrittenOverOnlyWhenAsked) {
+    const QString announce = services->dir.path() + QStringLiteral("/announce");
+    QDir().mkpath(announce);
+    program->optionValues().dataFolder.AnnounceDataFolder = announce;
+    const QString file = announce + QStringLiteral("/57tp.csv");
+    const QByteArray own = "own,1,0\r\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(own);
+    }
+    studio::GtfsImportDialog d(*program, nullptr);
+    ASSERT_TRUE(d.openFeed(Feed));
+    d.treeTrips->setCurrentItem(itemFor(d.treeTrips, QStringLiteral("21000-0"), -1, QString()));
+    d.chkRide->setChecked(true);
+    // The file there is the one used, and the dialog says so.
+    EXPECT_FALSE(d.chkMakeAnnouncements->isChecked());
+    EXPECT_TRUE(d.lblAnnouncements->text().contains(QStringLiteral("があります")))
+        << d.lblAnnouncements->text().toStdString();
+    // Another route number without a file checks the box; back at 57 it is unchecked again.
+    d.txtRouteNumber->setText(QStringLiteral("58"));
+    EXPECT_TRUE(d.chkMakeAnnouncements->isChecked());
+    d.txtRouteNumber->setText(QStringLiteral("57"));
+    EXPECT_FALSE(d.chkMakeAnnouncements->isChecked());
+
+    // Checked by the person: asked first; いいえ writes nothing at all.
+    d.chkMakeAnnouncements->setChecked(true);
+    const QString ride = services->dir.path() + QStringLiteral("/57.trip");
+    services->messages.setNextAnswer(platform::mb::No);
+    services->dialogs.saveAnswers = {ride};
+    EXPECT_FALSE(d.importSelected().has_value());
+    ASSERT_EQ(services->messages.shown.size(), 1u);
+    EXPECT_EQ(services->messages.shown[0].flags & platform::mb::ButtonsMask, platform::mb::YesNo);
+    EXPECT_TRUE(services->messages.shown[0].text.contains(QStringLiteral("57tp.csv")));
+    EXPECT_EQ(readAll(file), own);
+    EXPECT_FALSE(QFileInfo::exists(ride));
+    EXPECT_TRUE(
+        d.lstMessages->item(d.lstMessages->count() - 1)->text().contains(QStringLiteral("上書きしない")));
+    // はい: the file is made from the templates and the ride speaks it.
+    services->messages.setNextAnswer(platform::mb::Yes);
+    services->dialogs.saveAnswers = {ride};
+    ASSERT_TRUE(d.importSelected().has_value());
+    const QByteArray made = readAll(file);
+    EXPECT_NE(made, own);
+    EXPECT_TRUE(made.contains(",1,")) << made.toStdString(); // lines that step the display
+    EXPECT_TRUE(readAll(ride).contains("announce next"));
+}
+
+TEST_F(RouteStudioGtfs, TheFirstSaveAfterARideGoesWhereTheRideReadsTheRoute) {
+    windows::RouteEditor& editor = program->showRouteEditor();
+    const QString ride = services->dir.path() + QStringLiteral("/57.trip");
+    services->dialogs.folderAnswers = {Feed};
+    services->dialogs.saveAnswers = {ride};
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        auto* tree = find<QTreeWidget>(d, "treeTrips");
+        tree->setCurrentItem(itemFor(tree, QStringLiteral("21000-0"), -1, QString()));
+        find<QCheckBox>(d, "chkRide")->setChecked(true);
+        find<QPushButton>(d, "cmdImport")->click();
+    };
+    editor.findChild<QAction*>(QStringLiteral("actionImportGtfs"))->trigger();
+    services->desktop.whileModal = nullptr;
+    ASSERT_TRUE(QFileInfo::exists(ride));
+    const QString hy3 = fareDir + QStringLiteral("/57.hy3");
+    services->dialogs.saveAnswers = {hy3};
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(services->dialogs.lastInitial, hy3);
+    EXPECT_TRUE(services->dialogs.lastTitle.contains(QDir::toNativeSeparators(hy3)))
+        << services->dialogs.lastTitle.toStdString();
+    EXPECT_EQ(readAll(hy3), model::Hy3Format::write(editor.document().fareRows()));
+}
+
+TEST_F(RouteStudioGtfs, AnnouncementsAreNotWrittenWhenTheRideIsNot) {
+    const QString announce = services->dir.path() + QStringLiteral("/announce");
+    QDir().mkpath(announce);
+    program->optionValues().dataFolder.AnnounceDataFolder = announce;
+    studio::GtfsImportDialog d(*program, nullptr);
+    ASSERT_TRUE(d.openFeed(Feed));
+    d.treeTrips->setCurrentItem(itemFor(d.treeTrips, QStringLiteral("21000-0"), -1, QString()));
+    d.chkRide->setChecked(true);
+    ASSERT_TRUE(d.chkMakeAnnouncements->isChecked());
+    // The ride's save dialog cancelled: neither the ride nor its announcements.
+    services->dialogs.saveAnswers.clear();
+    EXPECT_FALSE(d.importSelected().has_value());
+    EXPECT_FALSE(QFileInfo::exists(announce + QStringLiteral("/57tp.csv")));
+    EXPECT_FALSE(QFileInfo::exists(fareDir + QStringLiteral("/57yomi.csv")));
+    // Without an announcement folder the box is off and says why.
+    program->optionValues().dataFolder.AnnounceDataFolder.clear();
+    studio::GtfsImportDialog none(*program, nullptr);
+    ASSERT_TRUE(none.openFeed(Feed));
+    none.chkRide->setChecked(true);
+    EXPECT_FALSE(none.chkMakeAnnouncements->isChecked());
+    EXPECT_FALSE(none.chkMakeAnnouncements->isEnabled());
+    EXPECT_TRUE(
+        none.lblAnnouncements->text().contains(QStringLiteral("放送用データフォルダが決まっていない")));
 }

@@ -5,12 +5,6 @@ using namespace testing_support;
 
 class Stepping : public ProgramTest {
   protected:
-    QString makeSound(const QString& name) {
-        QFile f(services->dir.path() + "/" + name);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF");
-        return f.fileName();
-    }
     std::vector<QString> playsOnS2() {
         std::vector<QString> out;
         for (const QString& c : services->media.commands)

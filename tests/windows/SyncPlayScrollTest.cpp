@@ -47,11 +47,7 @@ class ScrollDuringSyncPlay : public ProgramTest {
         auto rows = makeRoute(3);
         rows[0].Name = QStringLiteral("城北公園・文化センター入口"); // scrolls
         writeRoute("10", rows);
-        const QString chime = services->dir.filePath(QStringLiteral("chime.wav"));
-        QFile f(chime);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF");
-        f.close();
+        const QString chime = makeSound(QStringLiteral("chime.wav"));
         model::SoundInfo& sound = program->optionValues().sound;
         sound.SoundFile[7] = chime; // the stepping chime, always
         sound.StepSoundSync = model::FlagSelected;

@@ -46,15 +46,8 @@ class Trip : public ProgramTest {
         opt().store();
         for (int i : {0, 1, 3, 4, 5, 6, 7})
             control<platform::TextBox>(opt(), "txtSelectSound", static_cast<size_t>(i))
-                ->setText(sound(QStringLiteral("s%1.wav").arg(i)));
+                ->setText(makeSound(QStringLiteral("s%1.wav").arg(i)));
         opt().store();
-    }
-    QString sound(const QString& name) {
-        const QString path = services->dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF");
-        return path;
     }
     // Moves the fake clock on to a moment (ms on its monotonic scale).
     void moveTo(double ms) {

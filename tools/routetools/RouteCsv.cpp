@@ -192,7 +192,8 @@ void checkRoute(const std::vector<model::FareRow>& rows, const std::vector<int>&
     }
 }
 
-QByteArray writeRouteCsv(const std::vector<model::FareRow>& rows, CsvOutput output) {
+QByteArray writeRouteCsv(const std::vector<model::FareRow>& rows, CsvOutput output,
+                         const Readings& readings) {
     int columns = 0;
     for (const model::FareRow& row : rows)
         for (int c = DataColumns; c > columns; --c)
@@ -200,12 +201,36 @@ QByteArray writeRouteCsv(const std::vector<model::FareRow>& rows, CsvOutput outp
                 columns = c;
                 break;
             }
-    QStringList header{QStringLiteral("# 停留所名"), QStringLiteral("整理券番号")};
-    for (int c = 1; c <= columns; ++c)
-        header << QString::number(c);
-    QString text = header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    for (const model::FareRow& row : rows) {
-        QStringList fields{row.Name, QString::number(row.TicketNumber)};
+    // Each row's reading, by its name; a name read twice takes its first reading.
+    std::vector<QString> read(rows.size());
+    bool anyReading = false;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (const auto& [name, reading] : readings)
+            if (name == rows[i].Name && !reading.isEmpty()) {
+                read[i] = reading;
+                anyReading = true;
+                break;
+            }
+    QString text;
+    if (anyReading) {
+        // A header row the reader takes as such: the よみ column is no data
+        // column, and a header needs a title over at least one data column.
+        columns = std::max(columns, 1);
+        QStringList header{QStringLiteral("停留所名"), QStringLiteral("よみ"), QStringLiteral("整理券番号")};
+        for (int c = 1; c <= columns; ++c)
+            header << QString::number(c);
+        text = csvLine(header, true) + QStringLiteral("\r\n");
+    } else {
+        QStringList header{QStringLiteral("# 停留所名"), QStringLiteral("整理券番号")};
+        for (int c = 1; c <= columns; ++c)
+            header << QString::number(c);
+        text = header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const model::FareRow& row = rows[i];
+        QStringList fields{row.Name};
+        if (anyReading) fields << read[i];
+        fields << QString::number(row.TicketNumber);
         for (int c = 1; c <= columns; ++c)
             fields << QString::number(row.column(c));
         text += csvLine(fields, true) + QStringLiteral("\r\n");

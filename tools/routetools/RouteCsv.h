@@ -60,8 +60,12 @@ enum class CsvOutput { Utf8Bom, Utf8, Cp932 };
 
 // The route as CSV text in the output encoding, CR LF line ends, a comment line
 // naming the columns first. Data columns go as far as the last one that is not
-// 0 in any row.
-QByteArray writeRouteCsv(const std::vector<model::FareRow>& rows, CsvOutput output);
+// 0 in any row. With readings (表記, よみ) that give some stop's name a
+// reading, a header row 「停留所名,よみ,整理券番号,1,...」 takes the place of
+// the comment line and every stop has its reading (or an empty cell) after its
+// name, so readRouteCsv reads them back; without, the text is as it always was.
+QByteArray writeRouteCsv(const std::vector<model::FareRow>& rows, CsvOutput output,
+                         const Readings& readings = {});
 
 // Reads a fare file's bytes as the simulator does; a file that ends before its
 // records do, or a count below 1, is an error; a file the simulator refuses
