@@ -1,7 +1,9 @@
 #include "windows/RouteEditor.h"
+#include "elements/ChimeiCtl_DX.h"
 #include "platform/Fonts.h"
 #include "platform/Services.h"
 #include "windows/ControlNames.h"
+#include "windows/Form1.h"
 #include "windows/Program.h"
 #include "windows/RouteEditorModel.h"
 #include "windows/RouteStudioHooks.h"
@@ -540,9 +542,13 @@ std::array<platform::HScrollBar*, 2> RouteEditor::consoleScrollBars() const {
 
 model::RouteCheckSettings RouteEditor::checkSettings() const {
     model::RouteCheckSettings s;
-    const std::array<platform::HScrollBar*, 2> bars = consoleScrollBars();
-    if (bars[0]) s.scrollSpeed = bars[0]->value();
-    if (bars[1]) s.scrollStartWaitMs = bars[1]->value();
+    // The pace the name display runs at: the console's bars set it when they
+    // change, but a start whose saved speed is the bar's own value leaves the
+    // display at its own Speed, and that is what the panel shows.
+    if (Form1* panel = program_.form1(); panel && panel->ChimeiCtl) {
+        s.scrollSpeed = panel->ChimeiCtl->Speed();
+        s.scrollStartWaitMs = panel->ChimeiCtl->ScrollStartWait();
+    }
     const int mode = program_.options().prefixMode();
     s.prefix = mode == 1 || mode == 2;
     return s;

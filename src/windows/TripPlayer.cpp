@@ -89,14 +89,17 @@ TripPlayer::TripPlayer(Program& program) : program_(program) {
     connect(&timer_, &QTimer::timeout, this, [this] { fire(); });
 }
 
+QString tripFileFilter() {
+    return QStringLiteral("操作記録") + QChar(0) + QStringLiteral("*.txt;*.trip") + QChar(0) +
+           QStringLiteral("すべてのファイル") + QChar(0) + QStringLiteral("*") + QChar(0) + QChar(0);
+}
+
 TripPlayer::~TripPlayer() {
     delete countdownView_;
 }
 
 void TripPlayer::choose() {
-    const QString filter = QStringLiteral("操作記録") + QChar(0) + QStringLiteral("*.txt") + QChar(0) +
-                           QStringLiteral("すべてのファイル") + QChar(0) + QStringLiteral("*") + QChar(0) +
-                           QChar(0);
+    const QString filter = tripFileFilter();
     const QString path = platform::Zk3FileDlg(program_.frmCtl(), 0, filter, program_.recorder().tripsFolder(),
                                               QStringLiteral("再生する操作記録"));
     if (path.isEmpty()) return;

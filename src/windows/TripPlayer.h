@@ -14,6 +14,10 @@ class QLabel;
 
 namespace windows {
 
+// The file picker's filter for trip files: the recorder writes .txt, a
+// timetable ride is written as .trip; both are the same format.
+QString tripFileFilter();
+
 class Program;
 class Options;
 class frmCtl;

@@ -1,4 +1,5 @@
 #include "windows/VideoExport.h"
+#include "windows/TripPlayer.h"
 
 #include "platform/ResLib.h"
 #include "platform/Services.h"
@@ -50,9 +51,7 @@ bool VideoExport::running() const {
 void VideoExport::choose() {
     if (running()) return;
     QWidget* owner = program_.frmCtl();
-    const QString filter = QStringLiteral("操作記録") + QChar(0) + QStringLiteral("*.txt") + QChar(0) +
-                           QStringLiteral("すべてのファイル") + QChar(0) + QStringLiteral("*") + QChar(0) +
-                           QChar(0);
+    const QString filter = tripFileFilter();
     const QString trip = platform::Zk3FileDlg(owner, 0, filter, program_.recorder().tripsFolder(),
                                               QStringLiteral("動画にする操作記録"));
     if (trip.isEmpty()) return;

@@ -633,3 +633,17 @@ TEST_F(RouteEditorTest, TheChecksFollowTheConsolesScrollSpeed) {
     EXPECT_EQ(editor->checkSettings().scrollSpeed, 50);
     EXPECT_NE(scrollNote(), atFive); // one pass takes another time now
 }
+
+TEST_F(RouteEditorTest, TheScrollNoteTellsThePaceTheNameDisplayRunsAt) {
+    // The bar can say one speed while the display runs at another (the bar
+    // already stood at the saved value, so it never told the display); the
+    // note tells what the panel shows.
+    panel().ChimeiCtl->setSpeed(200);
+    panel().ChimeiCtl->setScrollStartWait(0);
+    ASSERT_TRUE(editor->pushEdit(model::edits::insertStops(editor->document(), 1, 1)));
+    ASSERT_TRUE(editor->pushEdit(
+        model::edits::setName(editor->document(), 1, QStringLiteral("城北公園・文化センター入口前広場"))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->checkSettings().scrollSpeed, 200);
+    EXPECT_EQ(editor->checkSettings().scrollStartWaitMs, 0);
+}

@@ -1,5 +1,6 @@
 #include "NamedControls.h"
 #include "ProgramFixture.h"
+#include "platform/QtDialogs.h"
 #include "platform/core/Cp932.h"
 #include "windows/ConsoleActions.h"
 #include "windows/PanelMenu.h"
@@ -344,6 +345,9 @@ TEST_F(Trip, TheConsoleMenuRecordsAndPlays) {
     program->player().setWaitHook([this](double due) { moveTo(due); });
     menu->playAction()->trigger();
     EXPECT_EQ(services->dialogs.lastTitle, QStringLiteral("再生する操作記録"));
+    // Recordings (.txt) and timetable rides (.trip) are both listed.
+    EXPECT_EQ(platform::QtResourceDialogs::qtFilter(services->dialogs.lastFilter),
+              QStringLiteral("操作記録 (*.txt *.trip);;すべてのファイル (*)"));
     EXPECT_TRUE(program->player().active());
     EXPECT_EQ(program->player().countdownShown(), 0); // the 3 shows at the first turn
     menu->sync();
