@@ -313,6 +313,15 @@ void GtfsImportDialog::announcementsChanged() {
                         QFileInfo(routetools::templatesPath(program_.options().announceFolder())).fileName());
     else
         text = QStringLiteral("放送ファイル %1 はまだありません。走る記録は放送なしになります。").arg(name);
+    // A number whose fare file is there already: the save would replace it.
+    const QString fareFolder = program_.options().fareFolder();
+    if (ride && routetools::isRouteNumber(number) && !fareFolder.trimmed().isEmpty() &&
+        QFileInfo::exists(model::fareFilePath(model::completeFolder(fareFolder), number)))
+        text = QStringLiteral(
+                   "系統 %1 の運賃データ（%1.hy3）はもうあります。ほかの路線なら、空いている系統番号に"
+                   "してください。")
+                   .arg(number) +
+               (text.isEmpty() ? QString() : QStringLiteral("\n") + text);
     lblAnnouncements->setText(text);
 }
 

@@ -525,3 +525,25 @@ TEST_F(RouteStudioGtfs, AnnouncementsAreNotWrittenWhenTheRideIsNot) {
     EXPECT_TRUE(
         none.lblAnnouncements->text().contains(QStringLiteral("放送用データフォルダが決まっていない")));
 }
+
+TEST_F(RouteStudioGtfs, ARouteNumberWhoseFareFileIsThereAlreadyIsSaidBeforeTheImport) {
+    writeRoute(QStringLiteral("57"), {model::FareRow{}, model::FareRow{}});
+    services->dialogs.folderAnswers = {Feed};
+    QString withFile, withoutFile;
+    services->desktop.whileModal = [&](QDialog& d) {
+        find<QPushButton>(d, "cmdFeedFolder")->click();
+        auto* tree = find<QTreeWidget>(d, "treeTrips");
+        tree->setCurrentItem(itemFor(tree, QStringLiteral("21000-0"), 0, QString()));
+        find<QCheckBox>(d, "chkRide")->setChecked(true);
+        auto* number = find<QLineEdit>(d, "txtRouteNumber");
+        number->setText(QStringLiteral("57"));
+        withFile = find<QLabel>(d, "lblAnnouncements")->text();
+        number->setText(QStringLiteral("58"));
+        withoutFile = find<QLabel>(d, "lblAnnouncements")->text();
+        find<QPushButton>(d, "cmdCancel")->click();
+    };
+    EXPECT_FALSE(studio::importGtfs(*program, nullptr).has_value());
+    EXPECT_TRUE(withFile.contains(QStringLiteral("系統 57 の運賃データ（57.hy3）はもうあります")))
+        << withFile.toStdString();
+    EXPECT_FALSE(withoutFile.contains(QStringLiteral("はもうあります"))) << withoutFile.toStdString();
+}
