@@ -79,7 +79,9 @@ bool rideFromStop(Program& program, QWidget* parent, const QString& hy3Path, int
 
     frmCtl& console = *program.frmCtl();
     if (!console.Command1[static_cast<size_t>(console.frontEntryFrame())]->isEnabled())
-        return refuseRide(parent, QStringLiteral("いまはリセットできません。"));
+        return refuseRide(
+            parent, QStringLiteral("いまはリセットできません。集中操作盤の「表示消去」が押されたままなら、"
+                                   "もう一度押して戻してから乗ってください。"));
     // The reset as a recording would note it, so a replay rides the same way.
     const model::TripAction reset = model::TripAction::reset(key, QStringLiteral("1"));
     console.operatorInput(reset);

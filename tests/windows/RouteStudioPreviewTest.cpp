@@ -284,6 +284,19 @@ TEST_F(RouteStudioRide, ARowPastTheSavedFileIsSaid) {
     EXPECT_EQ(stopName(), QStringLiteral("停留所1"));
 }
 
+TEST_F(RouteStudioRide, WhileTheDisplayIsClearedTheRideSaysWhatToDo) {
+    writeRoute("12", makeRoute(3));
+    ctl().Check1->setValue(1); // 表示消去 held down: リセット is locked
+    QCoreApplication::processEvents();
+    services->media.commands.clear();
+    EXPECT_FALSE(studio::rideFromStop(*program, nullptr, fareDir + QStringLiteral("/12.hy3"), 1));
+    ASSERT_EQ(services->messages.shown.size(), 1u);
+    EXPECT_TRUE(services->messages.shown[0].text.contains(QStringLiteral("「表示消去」")))
+        << services->messages.shown[0].text.toStdString();
+    EXPECT_TRUE(services->media.commands.empty());
+    ctl().Check1->setValue(0);
+}
+
 // The editor window drives the hooks: a row it selects is on the panel, F5
 // rides from it on the saved file.
 class RouteStudioInEditor : public ProgramTest {};
