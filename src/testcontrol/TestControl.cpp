@@ -45,12 +45,12 @@ struct Found {
 // that is not shown has no control a user could reach); with 'hiddenToo', when
 // no shown window holds it, among the hidden ones (for reading a state such
 // as "the dialog is closed").
-Found find(const QString& spec, bool hiddenToo) {
+Found find(const QString& target, bool hiddenToo) {
     QString window;
-    QString name = spec;
-    if (const qsizetype slash = spec.indexOf(QLatin1Char('/')); slash >= 0) {
-        window = spec.left(slash);
-        name = spec.mid(slash + 1);
+    QString name = target;
+    if (const qsizetype slash = target.indexOf(QLatin1Char('/')); slash >= 0) {
+        window = target.left(slash);
+        name = target.mid(slash + 1);
     }
     for (const bool shown : {true, false}) {
         if (!shown && !hiddenToo) break;
@@ -66,11 +66,11 @@ Found find(const QString& spec, bool hiddenToo) {
             QStringList where;
             for (QWidget* w : hits)
                 where.append(windowOf(w) + QLatin1Char('/') + name);
-            return {nullptr, QStringLiteral("%1 is ambiguous: %2").arg(spec, where.join(QLatin1Char(' ')))};
+            return {nullptr, QStringLiteral("%1 is ambiguous: %2").arg(target, where.join(QLatin1Char(' ')))};
         }
         if (hits.size() == 1) return {hits.first(), {}};
     }
-    return {nullptr, QStringLiteral("no control %1 in a shown window").arg(spec)};
+    return {nullptr, QStringLiteral("no control %1 in a shown window").arg(target)};
 }
 
 QString accessibleText(QWidget* w, QAccessible::Text what) {
