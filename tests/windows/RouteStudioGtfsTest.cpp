@@ -56,6 +56,25 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// What the dialog's message list says, line by line.
+QStringList messages(QDialog& d) {
+    QStringList out;
+    auto* list = d.findChild<QListWidget*>(QStringLiteral("lstMessages"));
+    EXPECT_NE(list, nullptr);
+    for (int i = 0; list && i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// hy3tool, as a user runs it; the test fails with its messages when it does.
+void runTool(const QStringList& args) {
+    QProcess tool;
+    tool.start(QStringLiteral(HY3TOOL), args);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << args.join(' ').toStdString() << "\n"
+                                  << tool.readAllStandardError().toStdString();
+}
+
 } // namespace
 
 class RouteStudioGtfs : public ProgramTest {};
@@ -111,9 +130,7 @@ TEST_F(RouteStudioGtfs, TheDialogsChoicesImportWhatTheToolWrites) {
             find<QCheckBox>(d, "chkFullWidth")->setChecked(c.fullWidth);
             find<QCheckBox>(d, "chkAllowMissing")->setChecked(c.allowMissing);
             find<QPushButton>(d, "cmdImport")->click();
-            auto* list = find<QListWidget>(d, "lstMessages");
-            for (int i = 0; i < list->count(); ++i)
-                said << list->item(i)->text();
+            said << messages(d);
         };
         const std::optional<studio::ImportedDocument> got = studio::importGtfs(*program, nullptr);
         ASSERT_TRUE(listed);
@@ -126,11 +143,8 @@ TEST_F(RouteStudioGtfs, TheDialogsChoicesImportWhatTheToolWrites) {
 
         const QString out = services->dir.path() + QStringLiteral("/tool.hy3");
         QFile::remove(out);
-        QProcess tool;
-        tool.start(QStringLiteral(HY3TOOL),
-                   QStringList{QStringLiteral("gtfs"), Feed} + c.toolArgs + QStringList{out});
-        ASSERT_TRUE(tool.waitForFinished(60000));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        runTool(QStringList{QStringLiteral("gtfs"), Feed} + c.toolArgs + QStringList{out});
+        if (HasFatalFailure()) return;
 
         EXPECT_EQ(model::Hy3Format::write(got->doc.fareRows()), readAll(out));
         // The readings of translations.txt read the parts of the names they cover.
@@ -170,9 +184,7 @@ TEST_F(RouteStudioGtfs, AFeedThatCannotBeReadIsSaidInTheDialog) {
     bool importEnabled = true;
     services->desktop.whileModal = [&](QDialog& d) {
         find<QPushButton>(d, "cmdFeedFolder")->click();
-        auto* list = find<QListWidget>(d, "lstMessages");
-        for (int i = 0; i < list->count(); ++i)
-            said << list->item(i)->text();
+        said << messages(d);
         importEnabled = find<QPushButton>(d, "cmdImport")->isEnabled();
         find<QPushButton>(d, "cmdImport")->click(); // disabled: does nothing
         find<QPushButton>(d, "cmdCancel")->click();
@@ -202,8 +214,7 @@ TEST_F(RouteStudioGtfs, AnImportWithErrorsStaysInTheDialogWithTheFindings) {
     d.treeTrips->setCurrentItem(itemFor(d.treeTrips, QStringLiteral("25000-1"), -1, QString()));
     EXPECT_FALSE(d.importSelected().has_value());
     QStringList said;
-    for (int i = 0; i < d.lstMessages->count(); ++i)
-        said << d.lstMessages->item(i)->text();
+    said << messages(d);
     EXPECT_TRUE(said.join('\n').contains(QStringLiteral("読み込みませんでした")))
         << said.join('\n').toStdString();
     EXPECT_TRUE(said.join('\n').contains(QStringLiteral("stops.txt:")));
@@ -231,14 +242,11 @@ TEST_F(RouteStudioGtfs, TheRideOfTheTripIsWhatTheToolWrites) {
 
     const QString out = services->dir.path() + QStringLiteral("/57.hy3");
     const QString toolRide = services->dir.path() + QStringLiteral("/tool.trip");
-    QProcess tool;
-    tool.start(QStringLiteral(HY3TOOL),
-               {QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"),
-                QStringLiteral("--direction"), QStringLiteral("0"), QStringLiteral("--ride"), toolRide,
-                QStringLiteral("--speed"), QStringLiteral("10"), QStringLiteral("--dwell"),
-                QStringLiteral("20"), out});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        runTool({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"),
+                 QStringLiteral("--direction"), QStringLiteral("0"), QStringLiteral("--ride"), toolRide,
+                 QStringLiteral("--speed"), QStringLiteral("10"), QStringLiteral("--dwell"),
+                 QStringLiteral("20"), out}));
     const QByteArray written = readAll(ride);
     EXPECT_FALSE(written.isEmpty());
     EXPECT_EQ(written, readAll(toolRide));
@@ -279,19 +287,13 @@ TEST_F(RouteStudioGtfs, ARideSpeaksTheRoutesAnnouncementsWhenTheyAreMade) {
     program->optionValues().dataFolder.AnnounceDataFolder = announce;
     // The route and its announcements as the tool makes them.
     const QString out = fareDir + QStringLiteral("/57.hy3");
-    auto run = [](const QStringList& args) {
-        QProcess tool;
-        tool.start(QStringLiteral(HY3TOOL), args);
-        EXPECT_TRUE(tool.waitForFinished(60000));
-        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    };
-    run({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"), out});
-    run({QStringLiteral("announce"), out, announce});
+    runTool({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"), out});
+    runTool({QStringLiteral("announce"), out, announce});
     ASSERT_TRUE(QFileInfo::exists(announce + QStringLiteral("/57tp.csv")));
     const QString toolRide = services->dir.path() + QStringLiteral("/tool.trip");
-    run({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"),
-         QStringLiteral("--ride"), toolRide, QStringLiteral("--announcements"),
-         announce + QStringLiteral("/57tp.csv"), services->dir.path() + QStringLiteral("/57.hy3")});
+    runTool({QStringLiteral("gtfs"), Feed, QStringLiteral("--route"), QStringLiteral("21000-0"),
+             QStringLiteral("--ride"), toolRide, QStringLiteral("--announcements"),
+             announce + QStringLiteral("/57tp.csv"), services->dir.path() + QStringLiteral("/57.hy3")});
 
     const QString ride = services->dir.path() + QStringLiteral("/dialog.trip");
     services->dialogs.folderAnswers = {Feed};
@@ -303,9 +305,7 @@ TEST_F(RouteStudioGtfs, ARideSpeaksTheRoutesAnnouncementsWhenTheyAreMade) {
         tree->setCurrentItem(itemFor(tree, QStringLiteral("21000-0"), -1, QString()));
         find<QCheckBox>(d, "chkRide")->setChecked(true);
         find<QPushButton>(d, "cmdImport")->click();
-        auto* list = find<QListWidget>(d, "lstMessages");
-        for (int i = 0; i < list->count(); ++i)
-            said << list->item(i)->text();
+        said << messages(d);
     };
     ASSERT_TRUE(studio::importGtfs(*program, nullptr).has_value());
     EXPECT_TRUE(said.join('\n').contains(QStringLiteral("（放送つき）"))) << said.join('\n').toStdString();
@@ -313,18 +313,6 @@ TEST_F(RouteStudioGtfs, ARideSpeaksTheRoutesAnnouncementsWhenTheyAreMade) {
     EXPECT_TRUE(written.contains("announce next"));
     EXPECT_EQ(written, readAll(toolRide));
 }
-
-namespace {
-
-void runTool(const QStringList& args) {
-    QProcess tool;
-    tool.start(QStringLiteral(HY3TOOL), args);
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    ASSERT_EQ(tool.exitCode(), 0) << args.join(' ').toStdString() << "\n"
-                                  << tool.readAllStandardError().toStdString();
-}
-
-} // namespace
 
 // 放送もひな形から作る: one import writes the announcements from the user's
 // templates and the ride that speaks them, as the tool does in three runs.
@@ -354,9 +342,7 @@ TEST_F(RouteStudioGtfs, ARideWithAnnouncementsFromTheTemplatesIsOneImport) {
         checkedAtFirst = find<QCheckBox>(d, "chkMakeAnnouncements")->isChecked();
         line = find<QLabel>(d, "lblAnnouncements")->text();
         find<QPushButton>(d, "cmdImport")->click();
-        auto* list = find<QListWidget>(d, "lstMessages");
-        for (int i = 0; i < list->count(); ++i)
-            said << list->item(i)->text();
+        said << messages(d);
     };
     const std::optional<studio::ImportedDocument> got = studio::importGtfs(*program, nullptr);
     ASSERT_TRUE(got.has_value()) << said.join('\n').toStdString();
